@@ -1,0 +1,289 @@
+// Saves in place and reads on a file system whose locks do not reach every
+// writer: a FUSE folder whose lock calls answer ENOLCK (NFS without its
+// lock service), and two mounts of one folder, each keeping its own locks
+// (two computers on an sshfs or SMB share). Only the mark beside the file
+// keeps the teacher's reads and saves from the student's save under way.
+
+#include "shared/cut_off_copies.h"
+#include "shared/file_read.h"
+#include "shared/file_replace.h"
+#include "shared/file_write_in_place.h"
+#include "shared/write_mark.h"
+#include "tests/fuse_folder.h"
+#include "tests/shared/writer_test_support.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace writer_testing;
+using testing_support::FuseFolder;
+using testing_support::FuseLocks;
+
+std::string text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// A save in place held up once it has kept its copy, its file then half
+// written over, until it is let go.
+struct HeldUpSave {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reached = false;
+    bool letGo = false;
+    std::string torn;
+};
+HeldUpSave* heldUp = nullptr;
+
+void holdUpAtCopyKept(rw::InPlaceStep step, const fs::path& target)
+{
+    if (step != rw::InPlaceStep::CopyKept || !heldUp) return;
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    [[maybe_unused]] const ssize_t half = ::pwrite(fd, heldUp->torn.data(), heldUp->torn.size() / 2, 0);
+    ::close(fd);
+    std::unique_lock lock(heldUp->mutex);
+    heldUp->reached = true;
+    heldUp->changed.notify_all();
+    heldUp->changed.wait(lock, [] { return heldUp->letGo; });
+}
+
+// The student's save of `bytes` into `file` on its own thread, held up in
+// the middle of its write until `letGo`.
+class StudentsSave {
+public:
+    StudentsSave(const fs::path& file, const std::string& bytes)
+    {
+        held_.torn = bytes;
+        heldUp = &held_;
+        rw::setInPlaceStepHook(holdUpAtCopyKept);
+        writer_ = std::thread([this, file, bytes] {
+            const FileAccessAs student(kStudent, kClassGroup);
+            saved_ = rw::writeFileReplacing(file, textBytes(bytes), &error_);
+            const std::lock_guard lock(held_.mutex);
+            done_ = true;
+            held_.reached = true; // a save that never got so far does not hold anyone up
+            held_.changed.notify_all();
+        });
+        std::unique_lock lock(held_.mutex);
+        held_.changed.wait(lock, [this] { return held_.reached; });
+    }
+    ~StudentsSave()
+    {
+        letGo();
+        rw::setInPlaceStepHook(nullptr);
+        heldUp = nullptr;
+    }
+    bool finish(std::string& error)
+    {
+        letGo();
+        error = error_;
+        return saved_;
+    }
+    bool heldUpMidWrite()
+    {
+        const std::lock_guard lock(held_.mutex);
+        return !done_;
+    }
+
+private:
+    void letGo()
+    {
+        {
+            const std::lock_guard lock(held_.mutex);
+            held_.letGo = true;
+        }
+        held_.changed.notify_all();
+        if (writer_.joinable()) writer_.join();
+    }
+
+    HeldUpSave held_;
+    std::thread writer_;
+    bool saved_ = false;
+    bool done_ = false;
+    std::string error_;
+};
+
+struct Share {
+    FuseLocks locks;
+    bool twoComputers; // the reader's and the second writer's mount is another
+    const char* name;
+};
+
+class OnASharedFileSystem : public ::testing::TestWithParam<Share> {
+protected:
+    void SetUp() override
+    {
+        if (!studentsMount.mounted()) GTEST_SKIP() << studentsMount.why();
+        if (GetParam().twoComputers && !secondMount.mounted()) GTEST_SKIP() << secondMount.why();
+        ASSERT_TRUE(rw::onSharedFileSystem(studentsFile, statusOf(studentsFile)));
+    }
+
+    static struct stat statusOf(const fs::path& path)
+    {
+        struct stat status {};
+        EXPECT_EQ(::stat(path.c_str(), &status), 0);
+        return status;
+    }
+    // The share: anyone makes files, each removes only their own; the
+    // teacher's diagram that anyone may write.
+    fs::path makeShare()
+    {
+        EXPECT_EQ(::chmod(base.c_str(), 0755), 0);
+        fs::create_directories(base / "backing" / "share");
+        EXPECT_EQ(::chmod((base / "backing" / "share").c_str(), 01777), 0);
+        const fs::path file = base / "backing" / "share" / "teacher.LAD";
+        std::ofstream(file) << kOld;
+        EXPECT_EQ(::chown(file.c_str(), kTeacher, kClassGroup), 0);
+        EXPECT_EQ(::chmod(file.c_str(), 0666), 0);
+        return file;
+    }
+
+    const std::string kOld = "RWDIAGRAM " + std::string(20000, 'o');
+    const std::string kNew = "RWDIAGRAM " + std::string(20000, 'n'); // the same size
+
+    QTemporaryDir dir;
+    fs::path base = dir.path().toStdString();
+    fs::path backingFile = makeShare();
+    FuseFolder studentsMount{base / "backing", base / "first", GetParam().locks};
+    FuseFolder secondMount{base / "backing", base / "second", GetParam().locks};
+    fs::path studentsFile = studentsMount.path() / "share" / "teacher.LAD";
+    fs::path teachersFile = (GetParam().twoComputers ? secondMount.path() : studentsMount.path()) / "share" / "teacher.LAD";
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Shares, OnASharedFileSystem,
+                         ::testing::Values(Share{FuseLocks::None, false, "LockCallsFail"},
+                                           Share{FuseLocks::EachMountsOwn, true, "LocksOfEachComputerApart"}),
+                         [](const auto& share) { return std::string(share.param.name); });
+
+// What the FUSE folder's lock modes give: lock calls that fail, or locks
+// that one mount grants whatever the other holds.
+TEST_P(OnASharedFileSystem, TheLocksDoNotKeepTheWritersApart)
+{
+    const int first = ::open(studentsFile.c_str(), O_RDWR | O_CLOEXEC);
+    const int second = ::open(teachersFile.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (GetParam().locks == FuseLocks::None) {
+        EXPECT_EQ(::fcntl(first, F_OFD_SETLK, &whole), -1);
+        EXPECT_EQ(errno, ENOLCK);
+    } else {
+        EXPECT_EQ(::fcntl(first, F_OFD_SETLK, &whole), 0);
+        EXPECT_EQ(::fcntl(second, F_OFD_SETLK, &whole), 0) << "each computer grants its own";
+    }
+    ::close(first);
+    ::close(second);
+}
+
+// The teacher reads (and looks for a cut-off save) while the student's save
+// in place of a version of the same size is half written: told it is being
+// saved, never given the torn file, never told of a cut-off save; once the
+// save is done, the whole new version.
+TEST_P(OnASharedFileSystem, AReaderDuringAnotherProgramsSaveGetsAWholeVersionOrBeingSaved)
+{
+    StudentsSave save(studentsFile, kNew);
+    ASSERT_TRUE(save.heldUpMidWrite());
+    ASSERT_NE(contents(backingFile), kOld) << "the file is torn";
+    {
+        const FileAccessAs teacher(kTeacher, kClassGroup);
+        const rw::WholeFileRead during = rw::readWholeFile(teachersFile);
+        EXPECT_EQ(during.error, EBUSY);
+        EXPECT_TRUE(during.bytes.empty());
+        const rw::CutOffWrites cutOff = rw::cutOffWritesOf(teachersFile);
+        EXPECT_TRUE(cutOff.others.empty()) << "a save still running is no cut-off one";
+        EXPECT_FALSE(cutOff.own);
+    }
+    {
+        const FileAccessAs student(kStudent, kClassGroup);
+        EXPECT_FALSE(rw::cutOffWriteOf(teachersFile)) << "the student's other program is not offered the running save";
+    }
+    std::string error;
+    ASSERT_TRUE(save.finish(error)) << error;
+    const FileAccessAs teacher(kTeacher, kClassGroup);
+    const rw::WholeFileRead after = rw::readWholeFile(teachersFile);
+    EXPECT_EQ(after.error, 0);
+    EXPECT_EQ(text(after.bytes), kNew);
+    EXPECT_FALSE(fs::exists(rw::writeMarkPath(backingFile, 0)));
+    EXPECT_EQ(copiesIn(backingFile.parent_path()), std::vector<std::string>{});
+}
+
+// Two saves a moment apart: the second is refused while the first runs,
+// and once it is done, refused as a change it did not see; no edit is lost
+// unasked.
+TEST_P(OnASharedFileSystem, TheSecondOfTwoSavesAMomentApartIsRefusedAndNoEditIsLost)
+{
+    const std::string teachersEdit = "RWDIAGRAM " + std::string(20000, 't');
+    rw::KnownVersion teacherOpened{std::nullopt, rw::contentDigestOf(textBytes(kOld))};
+    StudentsSave save(studentsFile, kNew);
+    {
+        const FileAccessAs teacher(kTeacher, kClassGroup);
+        std::string error;
+        EXPECT_FALSE(rw::writeFileReplacing(teachersFile, textBytes(teachersEdit), &error,
+                                            rw::FileFlush::BeforeRename, &teacherOpened));
+        EXPECT_EQ(error, "The file '" + teachersFile.string() + "' could not be written: it is being saved by another program");
+    }
+    std::string error;
+    ASSERT_TRUE(save.finish(error)) << error;
+    EXPECT_EQ(contents(backingFile), kNew);
+    const FileAccessAs teacher(kTeacher, kClassGroup);
+    EXPECT_FALSE(rw::writeFileReplacing(teachersFile, textBytes(teachersEdit), &error, rw::FileFlush::BeforeRename,
+                                        &teacherOpened));
+    EXPECT_TRUE(teacherOpened.foundChanged) << error;
+    EXPECT_EQ(contents(backingFile), kNew) << "the student's edit kept";
+}
+
+// A writer killed in the middle of its write leaves its mark: stale once its
+// process is gone, it blocks no save, in this folder where each user may
+// remove only their own files, and the killed save's copy and record stay.
+TEST_P(OnASharedFileSystem, AKilledWritersMarkBlocksNoSaveAndRemovesNothing)
+{
+    cutOffAWriteInPlace(studentsFile, kNew, kStudent);
+    const fs::path share = backingFile.parent_path();
+    ASSERT_TRUE(fs::exists(rw::writeMarkPath(backingFile, 0)));
+    const std::vector<std::string> studentsCopies = copiesIn(share);
+    ASSERT_EQ(studentsCopies.size(), 2u);
+
+    const FileAccessAs teacher(kTeacher, kClassGroup);
+    const std::string teachersEdit = "RWDIAGRAM the teacher's";
+    std::string error;
+    EXPECT_TRUE(rw::writeFileReplacing(teachersFile, textBytes(teachersEdit), &error)) << error;
+    EXPECT_EQ(contents(backingFile), teachersEdit);
+    EXPECT_EQ(copiesIn(share), studentsCopies) << "the student's copy and record stay for the student";
+    EXPECT_TRUE(fs::exists(rw::writeMarkPath(backingFile, 0))) << "the student's, which the teacher may not remove";
+    EXPECT_FALSE(fs::exists(rw::writeMarkPath(backingFile, 1))) << "the teacher's mark went with the save";
+    EXPECT_EQ(text(rw::readWholeFile(teachersFile).bytes), teachersEdit);
+}
+
+// A live mark planted by a user who may not write the file blocks neither
+// the owner's save nor the owner's read.
+TEST_P(OnASharedFileSystem, ALiveMarkOfAUserWhoMayNotWriteTheFileBlocksNothing)
+{
+    ASSERT_EQ(::chmod(backingFile.c_str(), 0644), 0);
+    const fs::path mark = rw::writeMarkPath(studentsFile, 0);
+    {
+        const FileAccessAs student(kStudent, kClassGroup);
+        rw::WriteMark planted{"elsewhere", {"another-boot", "pid:[1]", 4242, 1}, 7,
+                              rw::fileServerSeconds(mark.parent_path()).value_or(0)};
+        std::ofstream(mark) << rw::writeMarkText(planted);
+    }
+    const FileAccessAs teacher(kTeacher, kClassGroup);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(text(rw::readWholeFile(teachersFile).bytes), kOld);
+    std::string error;
+    EXPECT_TRUE(rw::writeFileReplacing(teachersFile, textBytes(kNew), &error)) << error;
+    EXPECT_EQ(contents(backingFile), kNew);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << "nothing waited for the mark";
+}
