@@ -188,6 +188,12 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
     }
     KeptBeforeWriting kept;
     if (refusal == 0) refusal = keepBeforeWriting(fd, file, target, bytes, flush, kept);
+    // A writer stalled so long that another took its mark over writes nothing.
+    if (refusal == 0 && !mark.stillHeld()) {
+        refusal = EBUSY;
+        removeCopy(kept.own);
+        keepModificationTime(fd, file);
+    }
     if (refusal != 0) {
         describeRefusal(error, path, refusal, kept.earlierOffered());
         ::close(fd);

@@ -369,6 +369,8 @@ WriteMarkHold::~WriteMarkHold() { letGo(); }
 
 bool WriteMarkHold::holds() const { return held_ != nullptr; }
 
+bool WriteMarkHold::stillHeld() const { return !held_ || held_->stillOurs(); }
+
 void WriteMarkHold::letGo()
 {
     if (!held_) return;

@@ -109,6 +109,10 @@ public:
     int take(const std::filesystem::path& target, const struct stat& status);
     // Whether a mark of this writer's stands.
     bool holds() const;
+    // False once another writer took the mark over (this one stalled for
+    // longer than a mark stays live): the file is no longer this writer's
+    // to write.
+    bool stillHeld() const;
     // Stops touching the mark and takes it away.
     void letGo();
 

@@ -224,6 +224,21 @@ TEST_F(WriteMarkInAShare, TheMarkIsTouchedOnTheServersClockWhileTheWriteRuns)
     EXPECT_EQ(markAt(mark).touched, statusOf(mark).st_mtim.tv_sec) << "as the server dated the touch";
 }
 
+// A writer that stalled until another took its mark over knows it, and
+// leaves the other's mark alone.
+TEST_F(WriteMarkInAShare, AStalledWriterWhoseMarkWasTakenOverKnowsIt)
+{
+    rw::WriteMarkHold hold;
+    ASSERT_EQ(hold.take(file, statusOf(file)), 0);
+    EXPECT_TRUE(hold.stillHeld());
+    rw::WriteMark other = aMark();
+    other.touched = rw::fileServerSeconds(share).value_or(0);
+    std::ofstream(mark, std::ios::in | std::ios::out) << rw::writeMarkText(other);
+    EXPECT_FALSE(hold.stillHeld());
+    hold.letGo();
+    EXPECT_EQ(markAt(mark), other);
+}
+
 // Two writers that come at once: never both hold.
 TEST_F(WriteMarkInAShare, TwoWritersAtOnceNeverBothHold)
 {
