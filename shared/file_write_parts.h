@@ -1,8 +1,9 @@
 #pragma once
 // What the writer's files share (file_replace.cpp, file_write_in_place.cpp,
-// cut_off_record.cpp, cut_off_copies.cpp, write_leftovers.cpp): the temporary
-// names, the target behind links, the locks and the flushes (file_replace.cpp
-// unless named otherwise below). The cut-off record's own parts are in
+// cut_off_record.cpp, cut_off_copies.cpp, write_leftovers.cpp, and
+// write_mark.cpp for the names beside a file): the temporary names, the
+// target behind links, the locks and the flushes (file_replace.cpp unless
+// named otherwise below). The cut-off record's own parts are in
 // cut_off_record.h. Not for use outside the writer.
 
 #include "shared/cut_off_copies.h"
