@@ -32,15 +32,6 @@ using namespace writer_testing;
 
 std::string text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-bool waitUntil(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 // A folder in `base` that only the administrator may write, and the
 // program's own folder of copies there, the student's.
@@ -69,58 +60,6 @@ fs::path teachersOpenFile(const fs::path& base, const std::string& bytes)
     EXPECT_EQ(::chmod(file.c_str(), 0666), 0);
     return file;
 }
-
-// A student's save in place of a file, held up once it holds the file and
-// has kept its copy, until it is let go.
-class HeldUpSave {
-public:
-    HeldUpSave(const fs::path& file, uid_t user, std::string bytes) : bytes_(std::move(bytes))
-    {
-        heldUp_ = this;
-        rw::setInPlaceStepHook(&HeldUpSave::stop);
-        thread_ = std::thread([this, file, user] {
-            writer_ = std::this_thread::get_id();
-            const FileAccessAs as(user, kClassGroup);
-            // Unflushed: a waiter's few seconds are not spent on the disk.
-            written_ = rw::writeFileReplacing(file, textBytes(bytes_), &error_, rw::FileFlush::Deferred);
-            done_ = true;
-        });
-        EXPECT_TRUE(waitUntil([this] { return holding_.load() || done_.load(); }));
-    }
-    ~HeldUpSave() { finish(); }
-    HeldUpSave(const HeldUpSave&) = delete;
-    HeldUpSave& operator=(const HeldUpSave&) = delete;
-
-    void letGo() { letGo_ = true; }
-    // True when the save was written.
-    bool finish()
-    {
-        letGo();
-        if (thread_.joinable()) thread_.join();
-        rw::setInPlaceStepHook(nullptr);
-        return written_;
-    }
-    const std::string& error() const { return error_; }
-
-private:
-    static void stop(rw::InPlaceStep step, const fs::path&)
-    {
-        HeldUpSave* save = heldUp_;
-        if (step != rw::InPlaceStep::CopyKept || std::this_thread::get_id() != save->writer_) return;
-        save->holding_ = true;
-        waitUntil([save] { return save->letGo_.load(); });
-    }
-
-    static inline HeldUpSave* heldUp_ = nullptr;
-    std::string bytes_;
-    std::thread thread_;
-    std::atomic<std::thread::id> writer_;
-    std::atomic<bool> holding_{false};
-    std::atomic<bool> letGo_{false};
-    std::atomic<bool> done_{false};
-    bool written_ = false;
-    std::string error_;
-};
 
 } // namespace
 

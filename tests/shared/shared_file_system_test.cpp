@@ -19,12 +19,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -34,85 +31,6 @@ using testing_support::FuseFolder;
 using testing_support::FuseLocks;
 
 std::string text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
-
-// A save in place held up once it has kept its copy, its file then half
-// written over, until it is let go.
-struct HeldUpSave {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool reached = false;
-    bool letGo = false;
-    std::string torn;
-};
-HeldUpSave* heldUp = nullptr;
-
-void holdUpAtCopyKept(rw::InPlaceStep step, const fs::path& target)
-{
-    if (step != rw::InPlaceStep::CopyKept || !heldUp) return;
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    [[maybe_unused]] const ssize_t half = ::pwrite(fd, heldUp->torn.data(), heldUp->torn.size() / 2, 0);
-    ::close(fd);
-    std::unique_lock lock(heldUp->mutex);
-    heldUp->reached = true;
-    heldUp->changed.notify_all();
-    heldUp->changed.wait(lock, [] { return heldUp->letGo; });
-}
-
-// The student's save of `bytes` into `file` on its own thread, held up in
-// the middle of its write until `letGo`.
-class StudentsSave {
-public:
-    StudentsSave(const fs::path& file, const std::string& bytes)
-    {
-        held_.torn = bytes;
-        heldUp = &held_;
-        rw::setInPlaceStepHook(holdUpAtCopyKept);
-        writer_ = std::thread([this, file, bytes] {
-            const FileAccessAs student(kStudent, kClassGroup);
-            saved_ = rw::writeFileReplacing(file, textBytes(bytes), &error_);
-            const std::lock_guard lock(held_.mutex);
-            done_ = true;
-            held_.reached = true; // a save that never got so far does not hold anyone up
-            held_.changed.notify_all();
-        });
-        std::unique_lock lock(held_.mutex);
-        held_.changed.wait(lock, [this] { return held_.reached; });
-    }
-    ~StudentsSave()
-    {
-        letGo();
-        rw::setInPlaceStepHook(nullptr);
-        heldUp = nullptr;
-    }
-    bool finish(std::string& error)
-    {
-        letGo();
-        error = error_;
-        return saved_;
-    }
-    bool heldUpMidWrite()
-    {
-        const std::lock_guard lock(held_.mutex);
-        return !done_;
-    }
-
-private:
-    void letGo()
-    {
-        {
-            const std::lock_guard lock(held_.mutex);
-            held_.letGo = true;
-        }
-        held_.changed.notify_all();
-        if (writer_.joinable()) writer_.join();
-    }
-
-    HeldUpSave held_;
-    std::thread writer_;
-    bool saved_ = false;
-    bool done_ = false;
-    std::string error_;
-};
 
 struct Share {
     FuseLocks locks;
@@ -194,8 +112,7 @@ TEST_P(OnASharedFileSystem, TheLocksDoNotKeepTheWritersApart)
 // save is done, the whole new version.
 TEST_P(OnASharedFileSystem, AReaderDuringAnotherProgramsSaveGetsAWholeVersionOrBeingSaved)
 {
-    StudentsSave save(studentsFile, kNew);
-    ASSERT_TRUE(save.heldUpMidWrite());
+    HeldUpSave save(studentsFile, kStudent, kNew, true);
     ASSERT_NE(contents(backingFile), kOld) << "the file is torn";
     {
         const FileAccessAs teacher(kTeacher, kClassGroup);
@@ -210,8 +127,7 @@ TEST_P(OnASharedFileSystem, AReaderDuringAnotherProgramsSaveGetsAWholeVersionOrB
         const FileAccessAs student(kStudent, kClassGroup);
         EXPECT_FALSE(rw::cutOffWriteOf(teachersFile)) << "the student's other program is not offered the running save";
     }
-    std::string error;
-    ASSERT_TRUE(save.finish(error)) << error;
+    ASSERT_TRUE(save.finish()) << save.error();
     const FileAccessAs teacher(kTeacher, kClassGroup);
     const rw::WholeFileRead after = rw::readWholeFile(teachersFile);
     EXPECT_EQ(after.error, 0);
@@ -227,7 +143,7 @@ TEST_P(OnASharedFileSystem, TheSecondOfTwoSavesAMomentApartIsRefusedAndNoEditIsL
 {
     const std::string teachersEdit = "RWDIAGRAM " + std::string(20000, 't');
     rw::KnownVersion teacherOpened{std::nullopt, rw::contentDigestOf(textBytes(kOld))};
-    StudentsSave save(studentsFile, kNew);
+    HeldUpSave save(studentsFile, kStudent, kNew, true);
     {
         const FileAccessAs teacher(kTeacher, kClassGroup);
         std::string error;
@@ -235,10 +151,10 @@ TEST_P(OnASharedFileSystem, TheSecondOfTwoSavesAMomentApartIsRefusedAndNoEditIsL
                                             rw::FileFlush::BeforeRename, &teacherOpened));
         EXPECT_EQ(error, "The file '" + teachersFile.string() + "' could not be written: it is being saved by another program");
     }
-    std::string error;
-    ASSERT_TRUE(save.finish(error)) << error;
+    ASSERT_TRUE(save.finish()) << save.error();
     EXPECT_EQ(contents(backingFile), kNew);
     const FileAccessAs teacher(kTeacher, kClassGroup);
+    std::string error;
     EXPECT_FALSE(rw::writeFileReplacing(teachersFile, textBytes(teachersEdit), &error, rw::FileFlush::BeforeRename,
                                         &teacherOpened));
     EXPECT_TRUE(teacherOpened.foundChanged) << error;

@@ -1,7 +1,7 @@
 #pragma once
 // What the writer's tests share: files read back as text, the thread's file
-// accesses made as an ordinary user, and a write in place cut off in a child
-// process.
+// accesses made as an ordinary user, a write in place cut off in a child
+// process, and one held up in the middle of its write on a thread.
 
 #include "shared/cut_off_copies.h"
 #include "shared/file_replace.h"
@@ -16,14 +16,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace writer_testing {
@@ -167,5 +171,76 @@ inline std::filesystem::path teachersFileInAClassShare(const std::filesystem::pa
     EXPECT_EQ(::chmod(teachers.c_str(), 0664), 0);
     return teachers;
 }
+
+// Waits for `condition`, a minute at the most: false when it never held.
+inline bool waitUntil(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// A student's save in place of a file, held up once it holds the file and
+// has kept its copy (with `torn`, the file then half written over), until it
+// is let go.
+class HeldUpSave {
+public:
+    HeldUpSave(const std::filesystem::path& file, uid_t user, std::string bytes, bool torn = false)
+        : bytes_(std::move(bytes)), torn_(torn)
+    {
+        heldUp_ = this;
+        rw::setInPlaceStepHook(&HeldUpSave::stop);
+        thread_ = std::thread([this, file, user] {
+            writer_ = std::this_thread::get_id();
+            const FileAccessAs as(user, kClassGroup);
+            // Unflushed: a waiter's few seconds are not spent on the disk.
+            written_ = rw::writeFileReplacing(file, textBytes(bytes_), &error_, rw::FileFlush::Deferred);
+            done_ = true;
+        });
+        EXPECT_TRUE(waitUntil([this] { return holding_.load() || done_.load(); }));
+    }
+    ~HeldUpSave() { finish(); }
+    HeldUpSave(const HeldUpSave&) = delete;
+    HeldUpSave& operator=(const HeldUpSave&) = delete;
+
+    void letGo() { letGo_ = true; }
+    // True when the save was written.
+    bool finish()
+    {
+        letGo();
+        if (thread_.joinable()) thread_.join();
+        rw::setInPlaceStepHook(nullptr);
+        return written_;
+    }
+    const std::string& error() const { return error_; }
+
+private:
+    static void stop(rw::InPlaceStep step, const std::filesystem::path& target)
+    {
+        HeldUpSave* save = heldUp_;
+        if (step != rw::InPlaceStep::CopyKept || std::this_thread::get_id() != save->writer_) return;
+        if (save->torn_) {
+            const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+            [[maybe_unused]] const ssize_t half = ::pwrite(fd, save->bytes_.data(), save->bytes_.size() / 2, 0);
+            ::close(fd);
+        }
+        save->holding_ = true;
+        waitUntil([save] { return save->letGo_.load(); });
+    }
+
+    static inline HeldUpSave* heldUp_ = nullptr;
+    std::string bytes_;
+    bool torn_;
+    std::thread thread_;
+    std::atomic<std::thread::id> writer_;
+    std::atomic<bool> holding_{false};
+    std::atomic<bool> letGo_{false};
+    std::atomic<bool> done_{false};
+    bool written_ = false;
+    std::string error_;
+};
 
 } // namespace writer_testing

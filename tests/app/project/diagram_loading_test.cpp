@@ -36,6 +36,7 @@
 #include "tests/app/program_test_support.h"
 #include "tests/app/window_render_support.h"
 #include "tests/app/x_session.h"
+#include "tests/fuse_folder.h"
 #include "tests/shared/writer_test_support.h"
 
 #include <gtest/gtest.h>
@@ -844,6 +845,48 @@ TEST_F(DiagramLoading, AnotherUsersCutOffSaveIsNamedAtTheOpen)
     const std::string& notice = messages.shown[0].text;
     EXPECT_EQ(notice.rfind("A save of the file '" + path + "' by the user ", 0), 0u) << notice;
     EXPECT_NE(notice.find("kept by that user"), std::string::npos) << notice;
+}
+
+// On a home whose lock calls fail (NFS without its lock service), the
+// teacher's open of the class diagram while a student's save of a version
+// of the same size is half written says it is being saved: never that the
+// file is damaged, never a cut-off save, never the torn diagram as a whole
+// one. Once the save is done, the open gives the student's version.
+TEST_F(DiagramLoading, AnOpenDuringAnotherProgramsSaveOnAHomeWithoutLocksSaysItIsBeingSaved)
+{
+    testing_support::FuseFolder home(folder / "backing", folder / "home", testing_support::FuseLocks::None);
+    if (!home.mounted()) GTEST_SKIP() << home.why();
+    ASSERT_EQ(::chmod((folder / "backing").c_str(), 01777), 0);
+    const std::string path = (home.path() / "class.lad").string();
+    writeFullProject(path);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    const std::vector<uint8_t> teachers = readBytes(path);
+    rw::ScriptStep step{};
+    step.Enabled = 1;
+    rw::le::storeText(reinterpret_cast<uint8_t*>(step.Description), "Press north", sizeof step.Description);
+    ACCESSSIMULATIONSCRIPTARRAY(3, 0, step);
+    save(file("students.lad"));
+    const std::vector<uint8_t> students = readBytes(file("students.lad"));
+    ASSERT_EQ(students.size(), teachers.size());
+    ASSERT_NE(students, teachers);
+
+    {
+        writer_testing::HeldUpSave studentsSave(path, writer_testing::kStudent,
+                                                std::string(students.begin(), students.end()), true);
+        leaveAPreviousProject();
+        messages.shown.clear();
+        LoadDiagramFile(path);
+        EXPECT_NE(shownTexts().find("being saved by another program"), std::string::npos) << shownTexts();
+        EXPECT_EQ(shownTexts().find("damaged"), std::string::npos) << shownTexts();
+        EXPECT_EQ(shownTexts().find("cut off"), std::string::npos) << shownTexts();
+        EXPECT_NE(programSettings().fileLocations[kLadderDiagramFiles].name, "class.lad");
+        ASSERT_TRUE(studentsSave.finish()) << studentsSave.error();
+    }
+    messages.shown.clear();
+    LoadDiagramFile(path);
+    EXPECT_TRUE(shown().empty()) << shownTexts();
+    EXPECT_EQ(programSettings().fileLocations[kLadderDiagramFiles].name, "class.lad");
+    EXPECT_EQ(readBytes(path), students);
 }
 
 constexpr const char* kOpenCallsProject = "RW_OPEN_CALLS_PROJECT";
