@@ -1,6 +1,7 @@
 #include "shared/process_identity.h"
 
 #include <limits.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -71,6 +72,13 @@ bool processRunsHere(const ProcessIdentity& process)
 {
     return sameComputer(process, thisProcess()) && process.startTicks != 0 && process.pid > 0 &&
            processStartTicks(process.pid) == process.startTicks;
+}
+
+double secondsSinceBoot()
+{
+    struct timespec now {};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 std::string computerName()

@@ -27,6 +27,9 @@ bool sameComputer(const ProcessIdentity& a, const ProcessIdentity& b);
 bool processRunsHere(const ProcessIdentity& process);
 // A process's start time in clock ticks since boot; 0 when it does not run.
 uint64_t processStartTicks(int64_t pid);
+// Seconds since boot, suspends counted: how long a stall lasted, whatever
+// the clock of the day did meanwhile.
+double secondsSinceBoot();
 // This computer's name, as people know it ("" when the system does not tell).
 std::string computerName();
 

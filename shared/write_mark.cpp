@@ -195,13 +195,6 @@ int64_t ownSecondsNow()
     return now.tv_sec;
 }
 
-double secondsSinceBoot()
-{
-    struct timespec now {};
-    ::clock_gettime(CLOCK_BOOTTIME, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 // The file server's time for one look at a folder's marks, taken when a
 // mark first needs it.
 class ServerNow {

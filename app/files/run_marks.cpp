@@ -2,8 +2,6 @@
 
 #include "shared/process_identity.h"
 
-#include <time.h>
-
 #include <cstdlib>
 #include <sstream>
 
@@ -102,13 +100,6 @@ HoldWatch::Answer HoldWatch::answer(double now) const
     // old: a touch late by less than a period leaves time to spare.
     constexpr double kLookAgainSeconds = kRunMarkStaleSeconds - kRunMarkRefreshSeconds;
     return confirmed_ && now - *confirmed_ < kLookAgainSeconds ? Answer::Ours : Answer::LookAgain;
-}
-
-double secondsSinceBoot()
-{
-    struct timespec now = {};
-    ::clock_gettime(CLOCK_BOOTTIME, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 bool markedProcessRuns(const RunMark& mark) { return rw::processRunsHere(identityOf(mark)); }

@@ -98,7 +98,7 @@ private:
     bool lost_ = false;
 };
 // Seconds since boot, suspends counted.
-double secondsSinceBoot();
+using rw::secondsSinceBoot;
 // A process's start time in clock ticks since boot; 0 when it does not run.
 using rw::processStartTicks;
 
