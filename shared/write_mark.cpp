@@ -339,7 +339,10 @@ struct WriteMarkHold::Held {
             if (!ours) return;
         }
     }
-    void end()
+    // With `keepName`, the file stays (dated long ago) even where this
+    // writer made it: a live mark may stand at a later name, which looks
+    // that stop at the first name missing would then not reach.
+    void end(bool keepName = false)
     {
         if (toucher.joinable()) {
             {
@@ -351,7 +354,7 @@ struct WriteMarkHold::Held {
         }
         if (!stillOurs()) return;
         // not a program text: the mark's name, the target's beside the writer's tag
-        if (made && ::unlink(path.c_str()) == 0) return;
+        if (made && !keepName && ::unlink(path.c_str()) == 0) return;
         // Another user's file taken over: it stays, dated long ago, no one's.
         write(WriteMark{mark.computer, {}, mark.token, 1});
     }
@@ -450,7 +453,7 @@ int WriteMarkHold::take(const std::filesystem::path& target, const struct stat& 
     }
     // Two writers that came at once each see the other's mark: both let go.
     if (liveMarkAmong(target, status, server, slot, held->mark.token) || !held->stillOurs()) {
-        held->end();
+        held->end(true);
         return EBUSY;
     }
     Held* touched = held.get();

@@ -861,18 +861,14 @@ TEST_F(DiagramLoading, AnOpenDuringAnotherProgramsSaveOnAHomeWithoutLocksSaysItI
     writeFullProject(path);
     ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
     const std::vector<uint8_t> teachers = readBytes(path);
-    rw::ScriptStep step{};
-    step.Enabled = 1;
-    rw::le::storeText(reinterpret_cast<uint8_t*>(step.Description), "Press north", sizeof step.Description);
-    ACCESSSIMULATIONSCRIPTARRAY(3, 0, step);
-    save(file("students.lad"));
-    const std::vector<uint8_t> students = readBytes(file("students.lad"));
-    ASSERT_EQ(students.size(), teachers.size());
-    ASSERT_NE(students, teachers);
+    // The student's version: the script step's words changed, the size kept.
+    std::string students(teachers.begin(), teachers.end());
+    const size_t words = students.find("Press start");
+    ASSERT_NE(words, std::string::npos);
+    students.replace(words, 11, "Press north");
 
     {
-        writer_testing::HeldUpSave studentsSave(path, writer_testing::kStudent,
-                                                std::string(students.begin(), students.end()), true);
+        writer_testing::HeldUpSave studentsSave(path, writer_testing::kStudent, students, true);
         leaveAPreviousProject();
         messages.shown.clear();
         LoadDiagramFile(path);
@@ -886,7 +882,7 @@ TEST_F(DiagramLoading, AnOpenDuringAnotherProgramsSaveOnAHomeWithoutLocksSaysItI
     LoadDiagramFile(path);
     EXPECT_TRUE(shown().empty()) << shownTexts();
     EXPECT_EQ(programSettings().fileLocations[kLadderDiagramFiles].name, "class.lad");
-    EXPECT_EQ(readBytes(path), students);
+    EXPECT_EQ(readBytes(path), std::vector<uint8_t>(students.begin(), students.end()));
 }
 
 constexpr const char* kOpenCallsProject = "RW_OPEN_CALLS_PROJECT";
