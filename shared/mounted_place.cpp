@@ -1,6 +1,7 @@
 #include "shared/mounted_place.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
@@ -106,12 +107,42 @@ std::string mountedPlaceKey(const std::filesystem::path& file)
     return placeKeyOf(mount->source, mount->root, resolved.lexically_relative(mount->point), resolved);
 }
 
-bool identityKeptAcrossMounts(const std::filesystem::path& path, dev_t device)
+namespace {
+
+// Whether a file system was mounted or unmounted since the last call: a
+// device number freed by an unmount is given to the next mount, another
+// kind of file system perhaps. The system's mount table tells, at no cost
+// beyond one local call.
+bool mountsChanged()
+{
+    // not a program text: the system's own file
+    static const int mounts = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
+    struct pollfd watch {mounts, POLLPRI, 0};
+    return mounts < 0 || (::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLERR | POLLPRI)) != 0);
+}
+
+// The kinds statfs tells, for a device the table of mounts does not list.
+std::string kindOfMagic(long magic)
+{
+    switch (magic) {
+    case kFuseMagic: return "fuse";
+    case 0x6969: return "nfs";
+    case 0x517B: return "smbfs";
+    case static_cast<long>(0xFE534D42): return "smb3";
+    case static_cast<long>(0xFF534D42): return "cifs";
+    default: return "other";
+    }
+}
+
+} // namespace
+
+std::optional<std::string> fileSystemKindOf(const std::filesystem::path& path, dev_t device)
 {
     static std::mutex guard;
-    static std::map<dev_t, bool> known;
+    static std::map<dev_t, std::string>& known = *new std::map<dev_t, std::string>;
     {
         const std::lock_guard lock(guard);
+        if (mountsChanged()) known.clear();
         if (const auto found = known.find(device); found != known.end()) return found->second;
     }
     // The system's table of mounts, read from memory, costs a network home
@@ -120,11 +151,20 @@ bool identityKeptAcrossMounts(const std::filesystem::path& path, dev_t device)
     const std::optional<Mount> mount =
         mountWhere([&numbers](uint64_t, const std::string& listed) { return listed == numbers; });
     struct statfs system {};
-    if (!mount && ::statfs(path.c_str(), &system) != 0) return false; // not known: asked again at the next look
-    const bool kept = mount ? mount->type != "fuse" && !mount->type.starts_with("fuse.") : system.f_type != kFuseMagic;
+    // not a program text: a name the system resolved, or the writer's target
+    if (!mount && ::statfs(path.c_str(), &system) != 0) return std::nullopt; // asked again at the next look
+    const std::string kind = mount ? mount->type : kindOfMagic(static_cast<long>(system.f_type));
     const std::lock_guard lock(guard);
-    known.emplace(device, kept);
-    return kept;
+    known.emplace(device, kind);
+    return kind;
+}
+
+bool isFuseKind(std::string_view kind) { return kind == "fuse" || kind.starts_with("fuse."); }
+
+bool identityKeptAcrossMounts(const std::filesystem::path& path, dev_t device)
+{
+    const std::optional<std::string> kind = fileSystemKindOf(path, device);
+    return kind && !isFuseKind(*kind);
 }
 
 } // namespace rw

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,11 +31,19 @@ std::string mountedPlaceKey(const std::filesystem::path& file);
 std::string placeKeyOf(std::string_view source, std::string_view root, const std::filesystem::path& insideMount,
                        const std::filesystem::path& resolved);
 
-// Whether the file system of the file at `path`, on the device `device`
-// (its status's st_dev), keeps a file's inode number from one mount to the
-// next: not FUSE's, which numbers files anew at each. Asked once for each
-// mount in a run, of the system's table of mounts (no call on the file
-// system; statfs where the table does not list the device).
+// The kind of the file system of the file at `path`, on the device `device`
+// (its status's st_dev), as the system's table of mounts names it ("ext4",
+// "nfs4", "cifs", "fuse.sshfs"; where the table does not list the device,
+// statfs tells "fuse", "nfs", "smbfs", "smb3", "cifs" or "other"). Asked
+// once for each mount in a run (no call on the file system), anew once the
+// table of mounts changed (a freed device number goes to the next mount);
+// none when it could not be told.
+std::optional<std::string> fileSystemKindOf(const std::filesystem::path& path, dev_t device);
+bool isFuseKind(std::string_view kind);
+
+// Whether the file system of the file at `path`, on the device `device`,
+// keeps a file's inode number from one mount to the next: not FUSE's, which
+// numbers files anew at each.
 bool identityKeptAcrossMounts(const std::filesystem::path& path, dev_t device);
 
 } // namespace rw

@@ -2,13 +2,12 @@
 
 #include "shared/file_replace.h"
 #include "shared/file_write_parts.h"
+#include "shared/mounted_place.h"
 
 #include <fcntl.h>
 #include <grp.h>
-#include <poll.h>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
@@ -16,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <map>
 #include <charconv>
 #include <condition_variable>
 #include <mutex>
@@ -94,51 +92,12 @@ std::optional<WriteMark> readWriteMark(std::string_view text)
     return mark;
 }
 
-namespace {
-
-constexpr long kNfs = 0x6969;
-constexpr long kSmb = 0x517B;
-constexpr long kSmb2 = 0xFE534D42;
-constexpr long kCifs = 0xFF534D42;
-constexpr long kFuse = 0x65735546;
-
-} // namespace
-
-namespace {
-
-// Whether a file system was mounted or unmounted since the last call: a
-// device number freed by an unmount is given to the next mount, another
-// kind of file system perhaps. The system's mount table tells, at no cost
-// beyond one local call.
-bool mountsChanged()
-{
-    // not a program text: the system's own file
-    static const int mounts = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
-    struct pollfd watch {mounts, POLLPRI, 0};
-    return mounts < 0 || (::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLERR | POLLPRI)) != 0);
-}
-
-} // namespace
-
 bool onSharedFileSystem(const std::filesystem::path& file, const struct stat& status)
 {
-    static std::mutex guard;
-    static std::map<dev_t, bool>& shared = *new std::map<dev_t, bool>;
-    {
-        const std::lock_guard lock(guard);
-        if (mountsChanged()) shared.clear();
-        if (const auto found = shared.find(status.st_dev); found != shared.end()) return found->second;
-    }
-    struct statfs system {};
-    // A file system that does not tell its kind now is taken for one that
-    // keeps no locks, and asked again next time.
-    // not a program text: a name the system resolved, or the writer's target
-    if (::statfs(file.c_str(), &system) != 0) return true;
-    const bool marked = system.f_type == kNfs || system.f_type == kSmb || system.f_type == kSmb2 ||
-                        system.f_type == kCifs || system.f_type == kFuse;
-    const std::lock_guard lock(guard);
-    shared[status.st_dev] = marked;
-    return marked;
+    const std::optional<std::string> kind = fileSystemKindOf(file, status.st_dev);
+    // A file system whose kind cannot be told now is taken for one that keeps no locks.
+    return !kind || isFuseKind(*kind) || kind->starts_with("nfs") || *kind == "cifs" || *kind == "smb3" ||
+           *kind == "smbfs";
 }
 
 std::filesystem::path writeMarkPath(const std::filesystem::path& target, int slot)

@@ -61,8 +61,8 @@ std::optional<WriteMark> readWriteMark(std::string_view text);
 
 // Whether the file `file` (status `status`) is on a file system whose locks
 // may not reach every writer of it, NFS, SMB or FUSE, where writes in place
-// leave marks and readers look for them: asked once a run for each mount
-// (its device number).
+// leave marks and readers look for them: told by the table of mounts, once
+// a run for each mount (fileSystemKindOf, mounted_place.h).
 bool onSharedFileSystem(const std::filesystem::path& file, const struct stat& status);
 
 // The name of the mark beside `target` (`slot` 0), or a numbered one.

@@ -28,12 +28,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace writer_testing;
 using testing_support::FuseFolder;
-using testing_support::FuseLocks;
 
 std::string text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 struct Share {
-    FuseLocks locks;
+    FuseFolder::Kind kind; // Plain: each mount keeps its own locks
     bool twoComputers; // the reader's and the second writer's mount is another
     const char* name;
 };
@@ -73,8 +72,8 @@ protected:
     QTemporaryDir dir;
     fs::path base = dir.path().toStdString();
     fs::path backingFile = makeShare();
-    FuseFolder studentsMount{base / "backing", base / "first", GetParam().locks};
-    FuseFolder secondMount{base / "backing", base / "second", GetParam().locks};
+    FuseFolder studentsMount{base / "backing", base / "first", GetParam().kind};
+    FuseFolder secondMount{base / "backing", base / "second", GetParam().kind};
     fs::path studentsFile = studentsMount.path() / "share" / "teacher.LAD";
     fs::path teachersFile = (GetParam().twoComputers ? secondMount.path() : studentsMount.path()) / "share" / "teacher.LAD";
 };
@@ -82,8 +81,8 @@ protected:
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Shares, OnASharedFileSystem,
-                         ::testing::Values(Share{FuseLocks::None, false, "LockCallsFail"},
-                                           Share{FuseLocks::EachMountsOwn, true, "LocksOfEachComputerApart"}),
+                         ::testing::Values(Share{FuseFolder::Kind::NoLocks, false, "LockCallsFail"},
+                                           Share{FuseFolder::Kind::Plain, true, "LocksOfEachComputerApart"}),
                          [](const auto& share) { return std::string(share.param.name); });
 
 // What the FUSE folder's lock modes give: lock calls that fail, or locks
@@ -95,7 +94,7 @@ TEST_P(OnASharedFileSystem, TheLocksDoNotKeepTheWritersApart)
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
-    if (GetParam().locks == FuseLocks::None) {
+    if (GetParam().kind == FuseFolder::Kind::NoLocks) {
         EXPECT_EQ(::fcntl(first, F_OFD_SETLK, &whole), -1);
         EXPECT_EQ(errno, ENOLCK);
     } else {

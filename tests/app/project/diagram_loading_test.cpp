@@ -854,7 +854,7 @@ TEST_F(DiagramLoading, AnotherUsersCutOffSaveIsNamedAtTheOpen)
 // one. Once the save is done, the open gives the student's version.
 TEST_F(DiagramLoading, AnOpenDuringAnotherProgramsSaveOnAHomeWithoutLocksSaysItIsBeingSaved)
 {
-    testing_support::FuseFolder home(folder / "backing", folder / "home", testing_support::FuseLocks::None);
+    testing_support::FuseFolder home(folder / "backing", folder / "home", testing_support::FuseFolder::Kind::NoLocks);
     if (!home.mounted()) GTEST_SKIP() << home.why();
     ASSERT_EQ(::chmod((folder / "backing").c_str(), 01777), 0);
     const std::string path = (home.path() / "class.lad").string();
