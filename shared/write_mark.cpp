@@ -180,7 +180,8 @@ struct Looked {
 };
 
 // A mark this user may not read (made under a strict umask by an earlier
-// writer) is told by its file's time alone.
+// writer) is told by its file's time alone; anything but a plain file (a
+// link, a folder, a pipe planted there) is no writer's mark.
 Looked lookAt(const std::filesystem::path& mark, const struct stat& target, const std::filesystem::path& file)
 {
     Looked looked;
@@ -189,10 +190,11 @@ Looked lookAt(const std::filesystem::path& mark, const struct stat& target, cons
     std::string text(kWriteMarkBytes + 1, '\0');
     ssize_t got = 0;
     if (fd >= 0) {
-        got = ::fstat(fd, &looked.status) == 0 ? ::pread(fd, text.data(), text.size(), 0) : -1;
-        if (got < 0) looked.error = errno;
+        if (::fstat(fd, &looked.status) != 0) looked.error = errno;
+        else if (S_ISREG(looked.status.st_mode) && (got = ::pread(fd, text.data(), text.size(), 0)) < 0)
+            looked.error = errno;
         ::close(fd);
-    } else if (errno != EACCES || ::lstat(mark.c_str(), &looked.status) != 0) {
+    } else if ((errno != EACCES && errno != ELOOP) || ::lstat(mark.c_str(), &looked.status) != 0) {
         looked.error = errno;
     }
     if (looked.error != 0) return looked;

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -221,7 +222,9 @@ TEST_F(WriteMarkInAShare, TheMarkIsTouchedOnTheServersClockWhileTheWriteRuns)
     while (markAt(mark).touched == first && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_GT(markAt(mark).touched, first);
-    EXPECT_EQ(markAt(mark).touched, statusOf(mark).st_mtim.tv_sec) << "as the server dated the touch";
+    // The server's time of the first write carried on by this computer's
+    // clock: within a second of the time the server gave the touch.
+    EXPECT_NEAR(markAt(mark).touched, statusOf(mark).st_mtim.tv_sec, 1) << "as the server dated the touch";
 }
 
 // A writer that stalled until another took its mark over knows it, and
@@ -345,6 +348,27 @@ TEST_F(WriteMarkInAShare, AMarkOfAUserWhoMayNotWriteTheFileBlocksNothing)
     hold.letGo();
     EXPECT_TRUE(fs::exists(share / "teacher.LAD.1234.65532.~rwsaved"));
     EXPECT_TRUE(fs::exists(share / "teacher.LAD.65532.~rwcut"));
+}
+
+// Whatever else stands at the mark's name, a link, a folder or a pipe, is
+// no writer's mark and blocks nothing.
+TEST_F(WriteMarkInAShare, ALinkAFolderOrAPipeAtTheMarksNameBlocksNothing)
+{
+    const std::function<void()> plants[] = {
+        [&] { fs::create_symlink(file, mark); },
+        [&] { fs::create_directory(mark); },
+        [&] { ASSERT_EQ(::mkfifo(mark.c_str(), 0644), 0); },
+    };
+    for (const auto& plant : plants) {
+        plant();
+        EXPECT_FALSE(rw::liveWriteMarkBeside(file, statusOf(file)));
+        rw::WriteMarkHold hold;
+        EXPECT_EQ(hold.take(file, statusOf(file)), 0);
+        EXPECT_TRUE(hold.holds());
+        hold.letGo();
+        fs::remove_all(mark);
+        fs::remove(rw::writeMarkPath(file, 1));
+    }
 }
 
 // A folder that takes no new file of this user's: no mark is made, but a
