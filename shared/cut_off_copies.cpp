@@ -377,9 +377,15 @@ bool finishUnderHold(const std::filesystem::path& path, std::string* error, std:
     };
     // Under the hold: a second finisher waits, then finds the file done.
     if (const int refusal = holdWholeFile(fd, true); refusal != 0) return fail(path, "written", refusal);
+    // Where the hold may not reach every writer, a save's mark beside the
+    // file before or after the read says the bytes may be torn.
+    const bool marked = onSharedFileSystem(file->target, file->status);
+    const auto saveShown = [&] { return marked && liveWriteMarkBeside(file->target, file->status); };
     ByteBuffer bytes;
+    if (saveShown()) return fail(path, "read", EBUSY);
     if (::fstat(fd, &file->status) != 0 || !readAllFrom(fd, bytes, static_cast<size_t>(file->status.st_size)))
         return fail(path, "read", errno);
+    if (saveShown()) return fail(path, "read", EBUSY);
     const uid_t user = fileSystemUser();
     file->stable = identityStable(file->target, file->status);
     const std::optional<CutOffWrite> cutOff =
@@ -392,7 +398,7 @@ bool finishUnderHold(const std::filesystem::path& path, std::string* error, std:
     }
     // Finished as any write in place: with its mark where the hold may not reach every writer.
     WriteMarkHold mark;
-    if (onSharedFileSystem(file->target, file->status))
+    if (marked)
         if (const int refusal = mark.take(file->target, file->status); refusal != 0) return fail(path, "written", refusal);
     ByteBuffer saved;
     if (const int failure = readWholeFile(cutOff->copy, saved); failure != 0)

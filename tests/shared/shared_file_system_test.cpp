@@ -125,6 +125,9 @@ TEST_P(OnASharedFileSystem, AReaderDuringAnotherProgramsSaveGetsAWholeVersionOrB
     {
         const FileAccessAs student(kStudent, kClassGroup);
         EXPECT_FALSE(rw::cutOffWriteOf(teachersFile)) << "the student's other program is not offered the running save";
+        const rw::WholeFileRead own = rw::readOwnFile(teachersFile);
+        EXPECT_EQ(own.error, EBUSY) << "as the program's own files are read";
+        EXPECT_TRUE(own.bytes.empty());
     }
     ASSERT_TRUE(save.finish()) << save.error();
     const FileAccessAs teacher(kTeacher, kClassGroup);
