@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -112,11 +113,20 @@ namespace {
 // Whether a file system was mounted or unmounted since the last call: a
 // device number freed by an unmount is given to the next mount, another
 // kind of file system perhaps. The system's mount table tells, at no cost
-// beyond one local call.
+// beyond one local call. Each process watches through a table of its own
+// (called under the caller's lock): a forked child's look would otherwise
+// take the news from its parent.
 bool mountsChanged()
 {
-    // not a program text: the system's own file
-    static const int mounts = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
+    static int mounts = -1;
+    static pid_t watcher = 0;
+    if (watcher != ::getpid()) {
+        if (mounts >= 0) ::close(mounts); // the parent's, shared with it
+        // not a program text: the system's own file
+        mounts = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
+        watcher = ::getpid();
+        return true;
+    }
     struct pollfd watch {mounts, POLLPRI, 0};
     return mounts < 0 || (::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLERR | POLLPRI)) != 0);
 }
