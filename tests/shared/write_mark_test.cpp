@@ -290,7 +290,9 @@ TEST_F(WriteMarkInAShare, AStaleMarkIsTakenOverAndALiveOneRefuses)
             const FileAccessAs teacher(kTeacher, kClassGroup);
             rw::WriteMarkHold hold;
             EXPECT_EQ(hold.take(file, statusOf(file)), c.answer) << c.what;
-            if (c.answer == 0) EXPECT_EQ(markAt(mark).process, rw::thisProcess()) << c.what;
+            if (c.answer == 0) {
+                EXPECT_EQ(markAt(mark).process, rw::thisProcess()) << c.what;
+            }
         }
         fs::remove(mark);
     }
