@@ -125,7 +125,7 @@ struct ProjectFileWrite {
 // memory, the diagram without troubleshooting marks.
 ProjectFileWrite writeProject(const std::string& path)
 {
-    const std::array<std::optional<std::vector<uint8_t>>, kDocumentCount> documents = DocumentsForSave();
+    const std::array<std::shared_ptr<const std::vector<uint8_t>>, kDocumentCount> documents = DocumentsForSave();
     for (int32_t d = 0; d < kDocumentCount; ++d)
         if (const auto& bytes = documents[static_cast<size_t>(d)])
             GIVENEXTSAVEDOCUMENT(d, bytes->data(), static_cast<int64_t>(bytes->size()));
