@@ -34,10 +34,11 @@ struct CopyContent {
     bool operator==(const CopyContent&) const = default;
 };
 
-// A copy of `bytes` to write at `file`, or (`retire`) the copy at `file` to
-// remove. Its digest is the worker's to take, off the interface thread.
+// A copy of `image` to write at `file`, or (`retire`) the copy at `file` to
+// remove. The file made whole and its digest are the worker's work, off the
+// interface thread.
 struct RecoveryCopyJob {
-    std::vector<uint8_t> bytes;
+    DiagramImageParts image;
     fs::path file;
     std::string project;
     bool retire = false;
@@ -79,7 +80,7 @@ public:
     {
         const CopyContent wanted{rw::contentDigestOf(image), file};
         std::unique_lock lock(mutex_);
-        if (next_ && !next_->retire && (next_->file != file || next_->bytes != image)) next_.reset();
+        if (next_ && !next_->retire && (next_->file != file || next_->image.whole() != image)) next_.reset();
         changed_.wait(lock, [&] { return !writing_ && !next_; });
         return onDisk_ == wanted;
     }
@@ -118,9 +119,10 @@ private:
             // Only a copy this run wrote there is removed: no call on the
             // home for a save with none.
             if (job.retire && ownCopyThere) retire(job);
-            const bool written = !job.retire && write(job);
+            const std::vector<uint8_t> bytes = job.retire ? std::vector<uint8_t>() : job.image.whole();
+            const bool written = !job.retire && write(job, bytes);
             const std::optional<CopyContent> content =
-                written ? std::optional(CopyContent{rw::contentDigestOf(job.bytes), job.file}) : std::nullopt;
+                written ? std::optional(CopyContent{rw::contentDigestOf(bytes), job.file}) : std::nullopt;
             {
                 const std::lock_guard lock(mutex_);
                 writing_ = false;
@@ -134,10 +136,10 @@ private:
         }
     }
 
-    static bool write(const RecoveryCopyJob& job)
+    static bool write(const RecoveryCopyJob& job, const std::vector<uint8_t>& bytes)
     {
         std::string reason;
-        if (!rw::writeFileReplacing(job.file, job.bytes, &reason, rw::FileFlush::BeforeRename)) return false;
+        if (!rw::writeFileReplacing(job.file, bytes, &reason, rw::FileFlush::BeforeRename)) return false;
         NoteRecoveryFileProject(job.project);
         return true;
     }
@@ -227,7 +229,7 @@ void TakeRecoveryCopy()
     KeepTempFolderOwn();
     s.due = false;
     if (!diagramUnsaved() || !s.source.image) return;
-    std::optional<std::vector<uint8_t>> image = s.source.image();
+    std::optional<DiagramImageParts> image = s.source.image();
     if (!image) return;
     const std::string project = s.source.project ? s.source.project() : std::string();
     s.worker->hand({std::move(*image), toFileSystemPath(RecoveryCopyPath()), project});

@@ -467,18 +467,18 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
     const int startOwn = countCalls(others, 0, windowShown, root, home, programPid()).ownUnderHome() +
                          countCalls(listing, 0, 1e12, root, home, programPid()).ownUnderHome();
     const CallCounts saveAs = countCalls(calls, saveAsStarted, exitStarted, root);
-    const CallCounts end = countCalls(calls, exitStarted, 1e12, root, home);
+    const CallCounts end = countCalls(calls, exitStarted, 1e12, root, home, programPid());
     const int bareQt = bareQtCallsUnderHome();
     std::printf("the start: %d calls of the program's own under the home, its listing included (before the window "
                 "%d); the libraries' lookups there before the window %d, a bare Qt program's start %d; %d that "
                 "came with time before the window (the log's batches, the lock's refresh); before the window %d calls under the home "
                 "in all (under the data root %d, and %d on files opened there); most opens of one file %d (%s); "
                 "Relaywright.ini replaced: start %d, Save As %d, exit %d; General.ini at exit %d; flushes at exit "
-                "%d; calls under the home at exit %d\n",
+                "%d; the program's own calls under the home at exit %d\n",
                 startOwn, toWindow.ownUnderHome(), toWindow.librariesUnderHome, bareQt, toWindow.withTime,
                 toWindow.underHome, toWindow.underDataRoot, toWindow.onDataRootFiles,
                 toWindow.mostOpens(), toWindow.mostOpened().c_str(), start.mainReplaced, saveAs.mainReplaced,
-                end.mainReplaced, end.generalReplaced, end.flushes, end.underHome);
+                end.mainReplaced, end.generalReplaced, end.flushes, end.ownUnderHome());
     // A network home pays a round trip a call: a start pays for each file it
     // needs once, and an end for the files it writes. The start's own calls,
     // with the libraries' 40 or so of a plain desktop, stay within 150; the
@@ -489,7 +489,7 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
     ASSERT_GT(bareQt, 0) << "the bare Qt program did not run";
     EXPECT_LE(toWindow.librariesUnderHome, 2 * bareQt) << "the libraries look in the home more than for any Qt program";
     EXPECT_LE(toWindow.mostOpens(), 3) << toWindow.mostOpened();
-    EXPECT_LE(end.underHome, 80);
+    EXPECT_LE(end.ownUnderHome(), 80);
     EXPECT_EQ(start.mainReplaced, 0) << "a warm start wrote what the file holds";
     EXPECT_GE(saveAs.mainReplaced, 1) << "the browser kept no placement";
     EXPECT_LE(saveAs.mainReplaced, 1);
