@@ -170,7 +170,8 @@ TEST_F(DocumentFormat, OursThatFailToReadAreKeptAndReportedAsADocumentError)
 
 // A save or recovery copy after an edit elsewhere takes a document's stored
 // bytes as they were made last; any change of the document makes them anew,
-// the same as a document made from scratch would store.
+// the same as a document made from scratch would store. (A load's are new
+// bytes: the tests of foreign and cut-short bytes above save after loads.)
 TEST_F(DocumentFormat, AnUnchangedDocumentGivesItsStoredBytesAgainAndAChangedOneNewBytes)
 {
     DocumentContent& main = documentContent(kMainDocumentIndex);
@@ -205,7 +206,6 @@ TEST_F(DocumentFormat, AnUnchangedDocumentGivesItsStoredBytesAgainAndAChangedOne
         {"a link's data", [&] { main.setFieldData(main.fieldIds().front(), "https://example.com/other"); }, true},
         {"a header's text",
          [&] { QTextCursor(&main.ensureAreaText(area::kHeader)).insertText(QStringLiteral("Lesson 1")); }, true},
-        {"its own bytes loaded again", [&] { main.load(*main.storedBytes()); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
