@@ -99,11 +99,11 @@ inline void printFigure(const char* what, double value, const char* unit, double
     printFigureVerdict(what, value, unit, ratio, reference, target, met ? "met" : "MISSED");
 }
 
-// The reference of a save: the bytes of `from` (read first, not timed)
-// written the way the program's saves write (shared/file_replace): a fresh
-// file beside `to`, flushed to the disk and renamed over it. Milliseconds;
-// -1 when the write failed.
-inline double flushedWriteMs(const std::string& from, const std::string& to)
+// The bytes of `from` (read first, not timed) written the way the program's
+// saves write (shared/file_replace): a fresh file beside `to`, flushed to the
+// disk when `flush`, and renamed over it. Milliseconds; -1 when the write
+// failed.
+inline double replacingWriteMs(const std::string& from, const std::string& to, bool flush)
 {
     std::ifstream in(from, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -112,10 +112,24 @@ inline double flushedWriteMs(const std::string& from, const std::string& to)
     const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
     bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    written = ::fsync(fd) == 0 && written;
+    if (flush) written = ::fsync(fd) == 0 && written;
     written = ::close(fd) == 0 && written;
     if (!written || ::rename(fresh.c_str(), to.c_str()) != 0) return -1;
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The reference of a save: the bytes of `from` written, flushed and renamed
+// into place at `to` (replacingWriteMs).
+inline double flushedWriteMs(const std::string& from, const std::string& to)
+{
+    return replacingWriteMs(from, to, true);
+}
+
+// The same write left to the system to flush: what a copy costs a thread
+// that writes it, the disk's wait aside.
+inline double unflushedWriteMs(const std::string& from, const std::string& to)
+{
+    return replacingWriteMs(from, to, false);
 }
 
 // `text` as one word of a shell command line, whatever it holds.

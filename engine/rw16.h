@@ -1007,6 +1007,14 @@ RW16_API void SETCUTOFFCOPYFOLDER(const char* folder);
 RW16_API void MARKNEXTSAVEINMEMORY();
 RW16_API int64_t KEPTDIAGRAMIMAGESIZE();
 RW16_API int32_t TAKEKEPTDIAGRAMIMAGE(uint8_t* buffer, int64_t length);
+// The same, the bytes of the documents given (GIVENEXTSAVEDOCUMENT) left
+// apart: the kept bytes hold each one's length but not its bytes, which
+// belong at KEPTDIAGRAMDOCUMENTPLACE (the place in the kept bytes of the
+// document's first byte; -1 for a document not left apart), so the caller
+// makes the file whole where it writes it. The limit of a file's size
+// counts them.
+RW16_API void MARKNEXTSAVEINMEMORYDOCUMENTSAPART();
+RW16_API int64_t KEPTDIAGRAMDOCUMENTPLACE(int32_t document);
 // The next SAVEDIAGRAM stores document 0 (main), 2 (workbook) or 3 (notes)
 // from these `length` bytes, its stored form, instead of from a file (its
 // path is then not looked at): a save needs no temporary file for it. The

@@ -241,6 +241,7 @@ void DocumentContent::watchChanges(QTextDocument& text)
     text.setUndoRedoEnabled(true);
     text.clearUndoRedoStacks();
     QObject::connect(&text, &QTextDocument::contentsChange, [this](int, int, int) {
+        noteChange();
         if (!loading_ && document_ != kScratchDocument) SetDiagramModified();
     });
 }
@@ -257,6 +258,7 @@ void DocumentContent::replaceText(std::unique_ptr<QTextDocument> text)
 {
     if (text_) freeAfterPaint(std::move(text_));
     text_ = std::move(text);
+    noteChange();
     // The pane gives the text its size as it takes it: no layout before then
     // (a null page size lays nothing out), so a long text is laid out once.
     if (document_ != kScratchDocument && documentPane(document_)) text_->setPageSize(QSizeF(0, 0));
@@ -279,6 +281,7 @@ void DocumentContent::setAreaText(int32_t area, std::unique_ptr<QTextDocument> t
     auto& slot = areaTexts_[areaSlot(area)];
     if (slot) slot.release()->deleteLater(); // as the body's
     slot = std::move(text);
+    noteChange();
     if (slot) watchChanges(*slot);
 }
 
@@ -329,6 +332,7 @@ void DocumentContent::resetAllButText()
     for (int32_t area : kAreasInOrder) setAreaText(area, nullptr);
     editingArea = area::kBody;
     kept_.reset();
+    noteChange();
     controlCharacters_ = false; // the areas are gone; the text takes it as it is cleared or replaced
     frameMarkers = false;
     gridLines = true;
@@ -351,6 +355,7 @@ DocumentContent::LoadResult DocumentContent::load(std::span<const uint8_t> bytes
     docfile::ReadResult read = docfile::readContainer(bytes);
     if (!read.document) {
         kept_.emplace(bytes.begin(), bytes.end());
+        noteChange();
         const bool foreign = read.status == docfile::ReadStatus::NotOurs;
         const std::string reason = foreign ? std::string() : docfile::readStatusText(read.status);
         if (error) *error = reason;
@@ -361,6 +366,7 @@ DocumentContent::LoadResult DocumentContent::load(std::span<const uint8_t> bytes
     page = stored.page;
     for (const docfile::Field& field : stored.fields) fields_[field.id] = field.data;
     nextField_ = fields_.empty() ? 1 : fields_.rbegin()->first + 1;
+    noteChange();
     for (const docfile::Area& area : stored.areas) {
         std::unique_ptr<QTextDocument> text = makeDocumentText();
         buildFlow(*text, stored, area.content);
@@ -379,6 +385,7 @@ void DocumentContent::takeText(std::unique_ptr<QTextDocument> text)
     fields_.clear();
     nextField_ = 1;
     kept_.reset();
+    noteChange();
     editingArea = area::kBody;
 }
 
@@ -409,16 +416,31 @@ docfile::StoredDocument DocumentContent::stored() const
 
 std::optional<std::vector<uint8_t>> DocumentContent::save() const
 {
-    if (kept_) return kept_;
-    const docfile::StoredDocument d = stored();
-    if (holdsNothing(d)) return std::nullopt;
-    return docfile::writeContainer(d);
+    const std::shared_ptr<const std::vector<uint8_t>> bytes = storedBytes();
+    if (!bytes) return std::nullopt;
+    return *bytes;
+}
+
+std::shared_ptr<const std::vector<uint8_t>> DocumentContent::storedBytes() const
+{
+    // A text still being built changes as it is finished.
+    finishBuild();
+    if (storedBytes_ && storedBytes_->changes == changes_ && storedBytes_->page == page) return storedBytes_->bytes;
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    if (kept_) {
+        bytes = std::make_shared<const std::vector<uint8_t>>(*kept_);
+    } else if (const docfile::StoredDocument d = stored(); !holdsNothing(d)) {
+        bytes = std::make_shared<const std::vector<uint8_t>>(docfile::writeContainer(d));
+    }
+    storedBytes_ = StoredBytes{changes_, page, bytes};
+    return bytes;
 }
 
 int32_t DocumentContent::addField(std::string data)
 {
     const int32_t id = nextField_++;
     fields_[id] = std::move(data);
+    noteChange();
     return id;
 }
 
@@ -445,6 +467,7 @@ void DocumentContent::setFieldData(int32_t id, std::string data)
     std::string& stored = fields_[id];
     if (stored == data) return;
     stored = std::move(data);
+    noteChange();
     if (!loading_ && document_ != kScratchDocument) SetDiagramModified();
 }
 

@@ -105,6 +105,12 @@ public:
     // The stored form; nullopt when there is nothing to store (empty text,
     // default page). Kept bytes come back as they were read.
     std::optional<std::vector<uint8_t>> save() const;
+    // The stored form as save() gives it, shared, null when there is nothing
+    // to store. Made once for each state of the content: while its texts,
+    // areas, fields and page stay as they are, every call gives the same
+    // bytes (a save or recovery copy after an edit elsewhere does not turn a
+    // long document into bytes again).
+    std::shared_ptr<const std::vector<uint8_t>> storedBytes() const;
     // The stored form's document (without kept bytes).
     docfile::StoredDocument stored() const;
 
@@ -138,6 +144,9 @@ private:
     void freeAfterPaint(std::unique_ptr<QTextDocument> text);
     void setAreaText(int32_t area, std::unique_ptr<QTextDocument> text);
     void watchChanges(QTextDocument& text);
+    // A change of what the stored form is made of (the page aside, which
+    // callers set directly and storedBytes compares).
+    void noteChange() { ++changes_; }
 
     int32_t document_;
     std::unique_ptr<QTextDocument> text_;
@@ -155,6 +164,13 @@ private:
     };
     std::unique_ptr<QTextDocument, DeletedLater> replaced_;
     std::unique_ptr<QTimer> freeReplaced_;
+    uint64_t changes_ = 0;
+    struct StoredBytes {
+        uint64_t changes = 0;
+        docfile::PageSettings page;
+        std::shared_ptr<const std::vector<uint8_t>> bytes;
+    };
+    mutable std::optional<StoredBytes> storedBytes_;
 };
 
 // A new, empty text of a document (prepareDocumentLayout readies it). Its

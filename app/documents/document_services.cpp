@@ -93,7 +93,7 @@ bool DocumentStore::writeFile(int32_t document, const std::string& path, int32_t
         writeDocumentFile(content.text(), path, static_cast<int16_t>(format), &frame);
         return true;
     }
-    const std::optional<std::vector<uint8_t>> bytes = storedForm(document);
+    const std::shared_ptr<const std::vector<uint8_t>> bytes = storedForm(document);
     if (!bytes) return false;
     std::string reason;
     // The stored form goes to the engine, which reads it back at once into the
@@ -103,10 +103,10 @@ bool DocumentStore::writeFile(int32_t document, const std::string& path, int32_t
     return true;
 }
 
-std::optional<std::vector<uint8_t>> DocumentStore::storedForm(int32_t document)
+std::shared_ptr<const std::vector<uint8_t>> DocumentStore::storedForm(int32_t document)
 {
-    if (isWireLabels(document)) return std::nullopt;
-    return documentContent(document).save();
+    if (isWireLabels(document)) return nullptr;
+    return documentContent(document).storedBytes();
 }
 
 int32_t DocumentStore::controlWidthPixels(int32_t document) const

@@ -121,11 +121,12 @@ struct ProjectFileWrite {
     std::string reason; // empty when written
 };
 
-// Writes the project to `path`: the documents handed to the engine in
-// memory, the diagram without troubleshooting marks.
-ProjectFileWrite writeProject(const std::string& path)
+using SavedDocuments = std::array<std::shared_ptr<const std::vector<uint8_t>>, kDocumentCount>;
+
+// Writes the project to `path`: the documents (DocumentsForSave) handed to
+// the engine in memory, the diagram without troubleshooting marks.
+ProjectFileWrite writeProject(const std::string& path, const SavedDocuments& documents = DocumentsForSave())
 {
-    const std::array<std::optional<std::vector<uint8_t>>, kDocumentCount> documents = DocumentsForSave();
     for (int32_t d = 0; d < kDocumentCount; ++d)
         if (const auto& bytes = documents[static_cast<size_t>(d)])
             GIVENEXTSAVEDOCUMENT(d, bytes->data(), static_cast<int64_t>(bytes->size()));
@@ -472,20 +473,34 @@ void giveKnownLegendPictures()
 
 } // namespace
 
-std::optional<std::vector<uint8_t>> DiagramImageAsTheUserHasIt()
+std::optional<DiagramImageParts> DiagramImagePartsAsTheUserHasIt()
 {
     if (HOLDDIAGRAMTABLES() == 0) return std::nullopt;
     SwitchOffHeldCells();
     StoreOpenEditsForCopy();
     giveKnownLegendPictures();
-    MARKNEXTSAVEINMEMORY();
-    const std::string failure = writeProjectFile("");
+    const SavedDocuments documents = DocumentsForSave();
+    MARKNEXTSAVEINMEMORYDOCUMENTSAPART();
+    const std::string failure = writeProject("", documents).reason;
     PUTBACKDIAGRAMTABLES();
     const int64_t size = KEPTDIAGRAMIMAGESIZE();
     if (!failure.empty() || size <= 0) return std::nullopt;
-    std::vector<uint8_t> image(static_cast<size_t>(size));
-    if (TAKEKEPTDIAGRAMIMAGE(image.data(), size) != 1) return std::nullopt;
-    return image;
+    DiagramImageParts parts;
+    parts.diagram.resize(static_cast<size_t>(size));
+    for (int32_t d = 0; d < kDocumentCount; ++d)
+        if (const int64_t place = KEPTDIAGRAMDOCUMENTPLACE(d); place >= 0 && documents[static_cast<size_t>(d)])
+            parts.documents.push_back({static_cast<size_t>(place), documents[static_cast<size_t>(d)]});
+    std::sort(parts.documents.begin(), parts.documents.end(),
+              [](const auto& a, const auto& b) { return a.place < b.place; });
+    if (TAKEKEPTDIAGRAMIMAGE(parts.diagram.data(), size) != 1) return std::nullopt;
+    return parts;
+}
+
+std::optional<std::vector<uint8_t>> DiagramImageAsTheUserHasIt()
+{
+    const std::optional<DiagramImageParts> parts = DiagramImagePartsAsTheUserHasIt();
+    if (!parts) return std::nullopt;
+    return parts->whole();
 }
 
 void AutoSaveDiagram()
@@ -568,7 +583,7 @@ void StartAutoSaveTimer()
         NoteRecoveryCopyDue();
         WakeAutoSave();
     });
-    StartRecoveryCopies({[] { return !autoSaveStatus().InProgress; }, DiagramImageAsTheUserHasIt,
+    StartRecoveryCopies({[] { return !autoSaveStatus().InProgress; }, DiagramImagePartsAsTheUserHasIt,
                          [] { return rw::le::trim(projectFile().name); }});
     auto& timer = autoSaveTimer();
     timer = std::make_unique<QTimer>();

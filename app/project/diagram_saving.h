@@ -10,6 +10,7 @@
 
 #include "app/files/file_routines.h"
 #include "app/files/temp_files.h"
+#include "app/project/diagram_image.h"
 #include "shared/content_digest.h"
 
 #include <cstdint>
@@ -92,6 +93,10 @@ bool WriteRecoveryFile();
 // in a drag, a press, a modal dialog or a run). Nothing when the copy could
 // not be held or the save refused it.
 std::optional<std::vector<uint8_t>> DiagramImageAsTheUserHasIt();
+// The same in parts, the documents' stored bytes apart (as they were made
+// last: an unchanged document is not made into bytes again), for a writer
+// that makes the file whole off the interface thread.
+std::optional<DiagramImageParts> DiagramImagePartsAsTheUserHasIt();
 
 // Whether this run auto-saves at all: the setting is on and no failure
 // switched it off.

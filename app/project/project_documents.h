@@ -49,8 +49,9 @@ public:
     // which reads it back at once: it is written without waiting for the disk.
     virtual bool writeFile(int32_t document, const std::string& path, int32_t format) = 0;
     // The document in its own stored form (what writeFile writes in format
-    // 3), as a save hands it to the engine; nothing when it holds nothing.
-    virtual std::optional<std::vector<uint8_t>> storedForm(int32_t document) = 0;
+    // 3), as a save hands it to the engine; null when it holds nothing. The
+    // bytes are shared: an unchanged document gives the same ones again.
+    virtual std::shared_ptr<const std::vector<uint8_t>> storedForm(int32_t document) = 0;
     virtual int32_t controlWidthPixels(int32_t document) const = 0;
     virtual void setControlWidthPixels(int32_t document, int32_t pixels) = 0;
     virtual void setBackgroundColour(int32_t document, int32_t rgb) = 0;
@@ -77,9 +78,9 @@ bool documentServicesInstalled();
 // Installs `services` (nullptr: none); returns the previous ones.
 std::unique_ptr<DocumentServices> setDocumentServices(std::unique_ptr<DocumentServices> services);
 
-// The documents of a save in their stored form, nothing for one that holds
+// The documents of a save in their stored form, null for one that holds
 // nothing (the labels document is never saved); the save hands them to the
 // engine in memory.
-std::array<std::optional<std::vector<uint8_t>>, kDocumentCount> DocumentsForSave();
+std::array<std::shared_ptr<const std::vector<uint8_t>>, kDocumentCount> DocumentsForSave();
 
 } // namespace relaywright

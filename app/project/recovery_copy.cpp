@@ -34,10 +34,12 @@ struct CopyContent {
     bool operator==(const CopyContent&) const = default;
 };
 
-// A copy to write, or (`retire`) the copy at `content.file` to remove.
+// A copy of `image` to write at `file`, or (`retire`) the copy at `file` to
+// remove. The file made whole and its digest are the worker's work, off the
+// interface thread.
 struct RecoveryCopyJob {
-    std::vector<uint8_t> bytes;
-    CopyContent content;
+    DiagramImageParts image;
+    fs::path file;
     std::string project;
     bool retire = false;
 };
@@ -70,16 +72,17 @@ public:
         changed_.notify_all();
     }
 
-    // Whether the copy on disk, with no write under way, holds what
-    // `matches` asks: a copy waiting to start that would not is dropped, one
-    // that would is written first, and a write under way is finished (its
-    // copy must not follow a recovery file written meanwhile).
-    template <class Matches> bool holdsAtRest(Matches matches)
+    // Whether the copy on disk, with no write under way, holds `image` at
+    // `file`: a copy waiting to start that would not is dropped, one that
+    // would is written first, and a write under way is finished (its copy
+    // must not follow a recovery file written meanwhile).
+    bool holdsAtRest(const std::vector<uint8_t>& image, const fs::path& file)
     {
+        const CopyContent wanted{rw::contentDigestOf(image), file};
         std::unique_lock lock(mutex_);
-        if (next_ && !next_->retire && !matches(next_->content)) next_.reset();
+        if (next_ && !next_->retire && (next_->file != file || next_->image.whole() != image)) next_.reset();
         changed_.wait(lock, [&] { return !writing_ && !next_; });
-        return onDisk_ && matches(*onDisk_);
+        return onDisk_ == wanted;
     }
     // A copy waiting to start is dropped.
     void dropWaiting()
@@ -111,18 +114,21 @@ private:
                 job = std::move(*next_);
                 next_.reset();
                 writing_ = true;
-                ownCopyThere = onDisk_ && onDisk_->file == job.content.file;
+                ownCopyThere = onDisk_ && onDisk_->file == job.file;
             }
             // Only a copy this run wrote there is removed: no call on the
             // home for a save with none.
             if (job.retire && ownCopyThere) retire(job);
-            const bool written = !job.retire && write(job);
+            const std::vector<uint8_t> bytes = job.retire ? std::vector<uint8_t>() : job.image.whole();
+            const bool written = !job.retire && write(job, bytes);
+            const std::optional<CopyContent> content =
+                written ? std::optional(CopyContent{rw::contentDigestOf(bytes), job.file}) : std::nullopt;
             {
                 const std::lock_guard lock(mutex_);
                 writing_ = false;
                 if (job.retire) onDisk_.reset();
                 if (written) {
-                    onDisk_ = job.content;
+                    onDisk_ = content;
                     ++written_;
                 }
             }
@@ -130,17 +136,17 @@ private:
         }
     }
 
-    static bool write(const RecoveryCopyJob& job)
+    static bool write(const RecoveryCopyJob& job, const std::vector<uint8_t>& bytes)
     {
         std::string reason;
-        if (!rw::writeFileReplacing(job.content.file, job.bytes, &reason, rw::FileFlush::BeforeRename)) return false;
+        if (!rw::writeFileReplacing(job.file, bytes, &reason, rw::FileFlush::BeforeRename)) return false;
         NoteRecoveryFileProject(job.project);
         return true;
     }
     static void retire(const RecoveryCopyJob& job)
     {
         std::error_code ignored;
-        fs::remove(job.content.file, ignored);
+        fs::remove(job.file, ignored);
     }
 
     std::mutex mutex_;
@@ -223,11 +229,10 @@ void TakeRecoveryCopy()
     KeepTempFolderOwn();
     s.due = false;
     if (!diagramUnsaved() || !s.source.image) return;
-    std::optional<std::vector<uint8_t>> image = s.source.image();
+    std::optional<DiagramImageParts> image = s.source.image();
     if (!image) return;
-    const CopyContent content{rw::contentDigestOf(*image), toFileSystemPath(RecoveryCopyPath())};
     const std::string project = s.source.project ? s.source.project() : std::string();
-    s.worker->hand({std::move(*image), content, project});
+    s.worker->hand({std::move(*image), toFileSystemPath(RecoveryCopyPath()), project});
 }
 
 void RecoveryCopyFolderMoved()
@@ -244,7 +249,7 @@ void RetireRecoveryCopy()
     RecoveryCopyState& s = recoveryCopyState();
     if (!s.worker) return;
     s.due = false;
-    s.worker->hand({{}, {{}, toFileSystemPath(RecoveryCopyPath())}, {}, true});
+    s.worker->hand({{}, toFileSystemPath(RecoveryCopyPath()), {}, true});
 }
 
 bool RecoveryCopyHolds(const std::vector<uint8_t>& image)
@@ -254,8 +259,7 @@ bool RecoveryCopyHolds(const std::vector<uint8_t>& image)
     if (!worker) return false;
     // A copy left in a folder the run no longer has holds nothing for it.
     KeepTempFolderOwn();
-    const CopyContent now{rw::contentDigestOf(image), toFileSystemPath(RecoveryCopyPath())};
-    return worker->holdsAtRest([&](const CopyContent& c) { return c == now; });
+    return worker->holdsAtRest(image, toFileSystemPath(RecoveryCopyPath()));
 }
 
 bool RecoveryCopyWritten()

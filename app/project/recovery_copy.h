@@ -16,6 +16,8 @@
 // The copy knows nothing of the save: what it writes comes from the source
 // the auto-save hands it at its start.
 
+#include "app/project/diagram_image.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -32,8 +34,9 @@ inline constexpr int kRecoveryCopyLongestWaitMs = 3000;
 struct RecoveryCopySource {
     // Whether a copy may be taken now (beside the circuit being off).
     std::function<bool()> mayTake;
-    // The diagram's file as the user has it; nothing when it could not be had.
-    std::function<std::optional<std::vector<uint8_t>>()> image;
+    // The diagram's file as the user has it, in parts the worker makes
+    // whole; nothing when it could not be had.
+    std::function<std::optional<DiagramImageParts>()> image;
     // The project the diagram is, noted for the next start's question.
     std::function<std::string()> project;
 };

@@ -45,12 +45,15 @@ using DiagramPictureBytes = std::array<std::optional<std::span<const uint8_t>>, 
 // documents are deleted. A scratch copy (an undo snapshot, which only this
 // program reads) is written over the file in place and not flushed to the
 // disk: a failed one leaves the file damaged. A copy kept in memory is not
-// written: its bytes wait for `takeKeptDiagramImage`.
+// written: its bytes wait for `takeKeptDiagramImage`; kept with its documents
+// apart, it holds the length of each document given but not its bytes, which
+// belong at `keptDiagramDocumentPlaces` (the caller puts them in as it makes
+// the file whole, off the interface thread).
 // A user's file is replaced only while it is still `onlyOver` (when given):
 // compared once the writer holds the file, so a save that waited for
 // another program's save of it finds that save's version, which it leaves
 // as it is (code kSaveFileChangedOnDisk, `onlyOver->foundChanged` set).
-enum class DiagramCopy { UserFile, Scratch, InMemory };
+enum class DiagramCopy { UserFile, Scratch, InMemory, InMemoryDocumentsApart };
 inline constexpr int32_t kSaveFileChangedOnDisk = -5;
 DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPaths& documents,
                               std::string_view exportName, DiagramCopy copy = DiagramCopy::UserFile,
@@ -68,6 +71,9 @@ rw::ContentDigest lastDiagramFileDigest();
 rw::FileStamp lastDiagramFileStamp();
 // The bytes of the last copy saved in memory, handed over once.
 std::vector<uint8_t> takeKeptDiagramImage();
+// Where in that copy each document left apart belongs (the place of its
+// first byte; -1 for one not left apart).
+std::array<int64_t, kDiagramDocuments> keptDiagramDocumentPlaces();
 void noteDiagramFile(std::span<const uint8_t> bytes, const rw::FileStamp& stamp);
 
 // --- Reader -------------------------------------------------------------------

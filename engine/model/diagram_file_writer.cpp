@@ -108,6 +108,11 @@ class ImageWriter {
 public:
     Writer out;
     std::string refusal;
+    // Documents given are left apart (DiagramCopy::InMemoryDocumentsApart):
+    // the place of each one's bytes, and their sum.
+    bool documentsApart = false;
+    std::array<int64_t, kDiagramDocuments> documentPlaces{-1, -1, -1, -1};
+    size_t bytesApart = 0;
 
     size_t position() const { return out.size(); }
     // A 1-based position as the file stores it.
@@ -369,13 +374,19 @@ int32_t writeLegendPictures(ImageWriter& image, const DiagramPictureBytes& given
     return 0;
 }
 
-int32_t writeDocument(ImageWriter& image, const std::string& path, const std::optional<std::span<const uint8_t>>& given)
+int32_t writeDocument(ImageWriter& image, DiagramDocument document, const std::string& path,
+                      const std::optional<std::span<const uint8_t>>& given)
 {
     const size_t lengthAt = image.position();
     image.out.i64(0);
     if (given) {
-        image.out.bytes(*given);
         image.patchI64(lengthAt, static_cast<int64_t>(given->size()));
+        if (image.documentsApart) {
+            image.documentPlaces[document] = static_cast<int64_t>(image.position());
+            image.bytesApart += given->size();
+            return 0;
+        }
+        image.out.bytes(*given);
         return 0;
     }
     if (isBlank(path)) return 0;
@@ -455,7 +466,7 @@ int32_t writeVariablePart(ImageWriter& image, const CountBlock& counts, DiagramE
     putRecord(out, labelTextFormat());
     image.records(wireLabelCounts(), 1, count(counts, kLabelCountsWord));
     for (DiagramDocument d : {kMainDocument, kWorkbookDocument, kNotesDocument})
-        if (const int32_t error = writeDocument(image, documents[d], given[d])) return error;
+        if (const int32_t error = writeDocument(image, d, documents[d], given[d])) return error;
     if (count(counts, kTerminalStyleMarkWord) != 0) {
         putRecord(out, textStyleAt100(TextStyleKind::TerminalId));
         image.texts(idBoxTexts(), count(counts, kIdBoxTextsWord));
@@ -483,7 +494,17 @@ std::vector<uint8_t>& keptDiagramImage()
     return image;
 }
 
-void keepDiagramImage(std::vector<uint8_t> bytes) { keptDiagramImage() = std::move(bytes); }
+std::array<int64_t, kDiagramDocuments>& keptDocumentPlaces()
+{
+    static std::array<int64_t, kDiagramDocuments> places{-1, -1, -1, -1};
+    return places;
+}
+
+void keepDiagramImage(std::vector<uint8_t> bytes, const std::array<int64_t, kDiagramDocuments>& documentPlaces)
+{
+    keptDiagramImage() = std::move(bytes);
+    keptDocumentPlaces() = documentPlaces;
+}
 
 // Writes the file's bytes to `target`: a scratch copy over the file in
 // place, a user's file through the writer that keeps it what it is; false, with the
@@ -509,6 +530,7 @@ DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPath
     tidyBeforeSave();
 
     ImageWriter image;
+    image.documentsApart = copy == DiagramCopy::InMemoryDocumentsApart;
     const DiagramExtent size = diagramExtent();
     if (size.rungs > kLargestCount || size.columns > kLargestCount)
         image.refuse("The diagram of " + std::to_string(size.rungs) + " rungs and " + std::to_string(size.columns) +
@@ -518,12 +540,12 @@ DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPath
     writeFixedPart(image, counts, size);
     if (const int32_t error = writeVariablePart(image, counts, size, documents, given, pictures, exportName))
         return fileError(error);
-    if (image.out.size() > kMostDiagramFileBytes)
+    if (image.out.size() + image.bytesApart > kMostDiagramFileBytes)
         image.refuse("The diagram with its documents and pictures is larger than a diagram file can store.");
     if (!image.refusal.empty()) return {runtimeerror::kOverflow, image.refusal};
 
-    if (copy == DiagramCopy::InMemory) {
-        keepDiagramImage(image.take());
+    if (copy == DiagramCopy::InMemory || copy == DiagramCopy::InMemoryDocumentsApart) {
+        keepDiagramImage(image.take(), image.documentPlaces);
         deleteDocuments(documents);
         return {};
     }
@@ -561,6 +583,7 @@ DiagramCopy takeSaveCopy() { return std::exchange(nextSaveCopy, DiagramCopy::Use
 
 rw::ContentDigest lastDiagramFileDigest() { return diagramFileDigest; }
 std::vector<uint8_t> takeKeptDiagramImage() { return std::exchange(keptDiagramImage(), {}); }
+std::array<int64_t, kDiagramDocuments> keptDiagramDocumentPlaces() { return keptDocumentPlaces(); }
 rw::FileStamp lastDiagramFileStamp() { return diagramFileStamp; }
 void noteDiagramFile(std::span<const uint8_t> bytes, const rw::FileStamp& stamp)
 {
@@ -573,6 +596,8 @@ void noteDiagramFile(std::span<const uint8_t> bytes, const rw::FileStamp& stamp)
 void MARKNEXTSAVEASSCRATCH() { rw16::nextSaveCopy = rw16::DiagramCopy::Scratch; }
 
 void MARKNEXTSAVEINMEMORY() { rw16::nextSaveCopy = rw16::DiagramCopy::InMemory; }
+
+void MARKNEXTSAVEINMEMORYDOCUMENTSAPART() { rw16::nextSaveCopy = rw16::DiagramCopy::InMemoryDocumentsApart; }
 
 void EXPECTNEXTSAVEDFILE(int32_t stampKnown, uint64_t device, uint64_t inode, int64_t size, int64_t modifiedNs,
                          int64_t changedNs, uint64_t digestLow, uint64_t digestHigh)
@@ -589,6 +614,12 @@ void SETCUTOFFCOPYFOLDER(const char* folder)
 }
 
 int64_t KEPTDIAGRAMIMAGESIZE() { return static_cast<int64_t>(rw16::keptDiagramImage().size()); }
+
+int64_t KEPTDIAGRAMDOCUMENTPLACE(int32_t document)
+{
+    if (document < 0 || document >= static_cast<int32_t>(rw16::kDiagramDocuments)) return -1;
+    return rw16::keptDiagramDocumentPlaces()[static_cast<size_t>(document)];
+}
 
 int32_t TAKEKEPTDIAGRAMIMAGE(uint8_t* buffer, int64_t length)
 {

@@ -4,6 +4,7 @@
 // ours that fail to read are kept and reported; hostile containers never
 // crash the reader.
 
+#include "app/display/diagram_modified.h"
 #include "app/documents/document_container.h"
 #include "app/documents/document_content.h"
 #include "app/documents/document_pictures.h"
@@ -19,11 +20,13 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextTable>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace relaywright {
 namespace {
@@ -163,6 +166,59 @@ TEST_F(DocumentFormat, OursThatFailToReadAreKeptAndReportedAsADocumentError)
     EXPECT_EQ(messages.shown[0].flags, msgbox::kOk | msgbox::kIconWarning);
     EXPECT_EQ(LastDocumentError(), kUnreadableDocument);
     EXPECT_EQ(main.save(), bytes);
+}
+
+// A save or recovery copy after an edit elsewhere takes a document's stored
+// bytes as they were made last; any change of the document makes them anew,
+// the same as a document made from scratch would store. (A load's are new
+// bytes: the tests of foreign and cut-short bytes above save after loads.)
+TEST_F(DocumentFormat, AnUnchangedDocumentGivesItsStoredBytesAgainAndAChangedOneNewBytes)
+{
+    DocumentContent& main = documentContent(kMainDocumentIndex);
+    document_test::fillFixtureDocument(main);
+    const auto atEnd = [&main] {
+        QTextCursor cursor(&main.text());
+        cursor.movePosition(QTextCursor::End);
+        return cursor;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool changesTheDocument;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"a line typed into the notes",
+         [] { QTextCursor(&documentContent(kNotesDocumentIndex).text()).insertText(QStringLiteral("A line")); }, false},
+        {"the diagram marked changed", [] { SetDiagramModified(); }, false},
+        {"a character typed", [&] { atEnd().insertText(QStringLiteral("x")); }, true},
+        {"the character made bold",
+         [&] {
+             QTextCursor cursor = atEnd();
+             cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+             QTextCharFormat bold;
+             bold.setFontWeight(QFont::Bold);
+             cursor.mergeCharFormat(bold);
+         },
+         true},
+        {"an undo", [&] { main.text().undo(); }, true},
+        {"a margin", [&] { main.page.left += 20; }, true},
+        {"a link's data", [&] { main.setFieldData(main.fieldIds().front(), "https://example.com/other"); }, true},
+        {"a header's text",
+         [&] { QTextCursor(&main.ensureAreaText(area::kHeader)).insertText(QStringLiteral("Lesson 1")); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::shared_ptr<const std::vector<uint8_t>> before = main.storedBytes();
+        ASSERT_TRUE(before);
+        c.change();
+        const std::shared_ptr<const std::vector<uint8_t>> after = main.storedBytes();
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after == before, !c.changesTheDocument) << "the bytes were " << (after == before ? "" : "not ")
+                                                          << "taken again";
+        EXPECT_EQ(*after, docfile::writeContainer(main.stored())) << "the bytes are not what the document stores";
+        EXPECT_EQ(main.storedBytes(), after) << "nothing changed since";
+    }
 }
 
 TEST_F(DocumentFormat, AnEmptyDocumentWithTheDefaultPageStaysAbsent)

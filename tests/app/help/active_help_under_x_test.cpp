@@ -26,7 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
@@ -114,12 +113,17 @@ TEST_F(ActiveHelpOnXServer, RestingOnStartShowsItsPageOnceAndStopItsOwn)
     ShowActiveHelpTopic(-1);
 
     const QPoint startOnScreen = main_->picwindow(0).mapToGlobal(*start);
-    QElapsedTimer sinceMove;
-    sinceMove.start();
+    // Within a second of the move, as the watch is made (its looks counted,
+    // not the time: a loaded machine only makes each look later).
+    int looks = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(activeHelpTimer(), &QTimer::timeout, [&looks] { ++looks; });
     x_.movePointer(startOnScreen.x(), startOnScreen.y());
     ASSERT_TRUE(waitUntil([&] { return activeHelpState().lastLoadedName == page; }, event_pump::kGenerousMs))
         << "the pushbutton's page showed";
-    EXPECT_LT(sinceMove.elapsed(), 1000) << "within a second of the move";
+    QObject::disconnect(counting);
+    EXPECT_LE(looks, 2) << "the page waited for more than the watch's next look";
+    EXPECT_LT(looks * activeHelpTimer()->interval(), 1000) << "not within a second of the move";
     EXPECT_EQ(activeHelpState().lastTopic, topic);
     EXPECT_FALSE(activeHelpTimer()->isActive()) << "nothing runs while the pointer rests";
 

@@ -133,7 +133,7 @@ void typeIntoNotes(const std::string& home, const std::string& text)
 
 std::string notesText()
 {
-    const std::optional<std::vector<uint8_t>> notes = documentServices().storedForm(kNotesDocumentIndex);
+    const std::shared_ptr<const std::vector<uint8_t>> notes = documentServices().storedForm(kNotesDocumentIndex);
     return notes ? std::string(notes->begin(), notes->end()) : std::string();
 }
 

@@ -676,6 +676,19 @@ TEST_F(DiagramSaving, TheRecoveryFileIsWrittenWhateverTheAutoSaveSetting)
     fs::remove(autoSaveFilePath());
 }
 
+// The image the recovery copy takes, in parts (the documents' bytes apart),
+// made whole is the file a save writes, byte for byte.
+TEST_F(DiagramSaving, TheImageInPartsMadeWholeIsTheFileASaveWrites)
+{
+    loadDocuments();
+    bench::buildLargeDiagram(6, 9);
+    const std::optional<DiagramImageParts> parts = DiagramImagePartsAsTheUserHasIt();
+    ASSERT_TRUE(parts.has_value());
+    EXPECT_EQ(parts->documents.size(), 3u) << "the main document, the workbook and the notes apart";
+    ASSERT_EQ(SaveDiagramToPath(folder.string() + "/", "whole.lad"), 0);
+    EXPECT_EQ(parts->whole(), readBytes(folder / "whole.lad"));
+}
+
 // The background copy: taken after an edit and written by the worker under
 // the run's own name, the auto-save file untouched. While it holds the
 // diagram as it is, a recovery write writes nothing (the next start offers

@@ -72,7 +72,7 @@ protected:
                              [this] {
                                  ++imagesTaken_;
                                  takenInPass_ = takenInPass_ || runScheduler().inPass();
-                                 return DiagramImageAsTheUserHasIt();
+                                 return DiagramImagePartsAsTheUserHasIt();
                              },
                              nullptr});
     }

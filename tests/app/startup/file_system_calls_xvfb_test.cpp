@@ -1,7 +1,8 @@
 // The real program on a private X server, its file-system calls counted with
-// strace: a warm start reaches its window with few calls under the home
-// folder, opening no file there more than three times, and writes no
-// settings file; a Save As writes the main one at most once; the close of
+// strace: a warm start, its background listing included wherever it lands,
+// makes few calls of its own under the home folder (the libraries' lookups
+// there counted apart, beside a bare Qt program's), opening no file there
+// more than three times, and writes no settings file; a Save As writes the main one at most once; the close of
 // File > Exit makes few calls and, like SIGTERM, writes each settings file
 // once (another window has changed them meanwhile) with few flushes, also
 // after a long session; a Ctrl+S after one edit makes few calls, the
@@ -31,10 +32,13 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,6 +54,7 @@ constexpr int kTracedWaitMs = 90000;
 
 // One call of a strace log ("-f -ttt -y": pid, seconds since the epoch, call).
 struct Call {
+    int pid = 0;
     double time = 0;
     std::string text;
 };
@@ -61,9 +66,8 @@ std::vector<Call> readCalls(const fs::path& log)
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
-        int pid = 0;
         Call call;
-        if (!(fields >> pid >> call.time)) continue;
+        if (!(fields >> call.pid >> call.time)) continue;
         std::getline(fields, call.text);
         // A call split by another thread's is counted at its start.
         if (call.text.find("resumed>") != std::string::npos) continue;
@@ -115,6 +119,30 @@ bool opensForReadingOnly(const std::string& text)
     return text.find("O_RDONLY") != std::string::npos && text.find("O_CREAT") == std::string::npos;
 }
 
+// The places in the home folder where the libraries under Qt look as any Qt
+// program starts: fontconfig's configuration and caches, Xlib's resources,
+// authority and compose table, the cursor and icon themes, Qt's and the
+// desktop's configuration. Every other call under the home is the program's.
+bool inLibrariesPlace(const std::string& text, const std::string& home)
+{
+    for (const char* place : {".config/", ".cache/", ".local/share/", ".fonts", ".fontconfig", ".Xdefaults",
+                              ".Xauthority", ".XCompose", ".Xresources", ".icons/"})
+        if (text.find('"' + home + place) != std::string::npos || text.find('<' + home + place) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The program's work that comes with time, not with what it does: the
+// start-up log's batches (a write a quarter second) and the run's lock file
+// refreshed by a thread of its own.
+bool comesWithTime(const Call& call, pid_t program)
+{
+    const std::string& t = call.text;
+    if (startsWithAny(t, {"write", "pwrite64", "writev"}) && t.find("/Relaywright Startup Log.txt>") != std::string::npos)
+        return true;
+    return call.pid != program && t.find("/relaywright.lock") != std::string::npos;
+}
+
 // What a stretch of a run did to the settings files and the disk.
 struct CallCounts {
     int mainReplaced = 0;    // renames onto Relaywright.ini
@@ -125,6 +153,10 @@ struct CallCounts {
     int underDataRoot = 0; // calls naming a path under the data root (opens, status, renames, ...)
     int onDataRootFiles = 0; // calls on files opened there (reads, writes, seeks, closes)
     int underHome = 0; // calls naming a path under the home folder or on a file opened there
+    int librariesUnderHome = 0; // of those, the libraries' lookups (inLibrariesPlace)
+    int withTime = 0;           // of those, the program's work that comes with time (comesWithTime)
+    // The program's own calls there: its data root, its files, the home's folders it makes.
+    int ownUnderHome() const { return underHome - librariesUnderHome - withTime; }
     std::map<std::string, int> opens; // how often each file under the home folder was opened
     int mostOpens() const
     {
@@ -141,16 +173,24 @@ struct CallCounts {
     }
 };
 
+// The calls between `from` and `to`; those under `home` are split by who
+// makes them (the libraries' places looked for under `userHome`, by default
+// `home`; the program's main thread `program`).
 CallCounts countCalls(const std::vector<Call>& calls, double from, double to, const std::string& dataRoot,
-                      const std::string& home = "/nowhere/")
+                      const std::string& home = "/nowhere/", pid_t program = 0, std::string userHome = {})
 {
+    if (userHome.empty()) userHome = home;
     CallCounts counts;
     for (const Call& call : calls) {
         if (call.time < from || call.time >= to) continue;
         const std::string& t = call.text;
         if (t.find('"' + dataRoot) != std::string::npos) ++counts.underDataRoot;
         else if (t.find(dataRoot) != std::string::npos) ++counts.onDataRootFiles;
-        if (callUnder(t, home)) ++counts.underHome;
+        if (callUnder(t, home)) {
+            ++counts.underHome;
+            if (inLibrariesPlace(t, userHome)) ++counts.librariesUnderHome;
+            else if (comesWithTime(call, program)) ++counts.withTime;
+        }
         // A file opened (a descriptor answered), not one looked for in vain.
         if (const std::string opened = openedPath(t); opened.rfind(home, 0) == 0 && t.rfind(") = -1") == std::string::npos)
             ++counts.opens[opened];
@@ -171,12 +211,30 @@ CallCounts countCalls(const std::vector<Call>& calls, double from, double to, co
 
 double secondsNow() { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
 
+// The first call that names `text`, nothing when none does.
+std::optional<Call> firstCallNaming(const std::vector<Call>& calls, const std::string& text)
+{
+    for (const Call& call : calls)
+        if (call.text.find(text) != std::string::npos) return call;
+    return std::nullopt;
+}
+
 // The time of the first call that names `text`.
 double timeOfFirstCall(const std::vector<Call>& calls, const std::string& text)
 {
-    for (const Call& call : calls)
-        if (call.text.find(text) != std::string::npos) return call.time;
-    return 0;
+    const std::optional<Call> call = firstCallNaming(calls, text);
+    return call ? call->time : 0;
+}
+
+// The calls strace follows: the file system's, and the end of each thread.
+const QString kTracedCalls = QStringLiteral("trace=%file,read,write,pread64,pwrite64,close,fstat,lseek,getdents64,"
+                                            "ftruncate,fsync,fdatasync,syncfs,sync_file_range,flock,fcntl,fchmod,exit");
+
+QStringList straceCommand(const fs::path& trace)
+{
+    return {QStringLiteral("strace"), QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"),
+            QStringLiteral("-ttt"), QStringLiteral("-s"), QStringLiteral("120"), QStringLiteral("-e"),
+            kTracedCalls, QStringLiteral("-o"), QString::fromStdString(trace.string())};
 }
 
 // An argument that sh's printf turns into exactly these bytes.
@@ -217,21 +275,11 @@ protected:
                       const QString& locale = QStringLiteral("C.UTF-8"))
     {
         relaywright::testing::answerFirstStartQuestions(QString::fromStdString(home_.string()));
-        QProcessEnvironment environment = environmentInHome(x_, QString::fromStdString(home_.string()));
-        environment.remove(QStringLiteral("LC_ALL"));
-        environment.remove(QStringLiteral("LC_CTYPE"));
-        environment.insert(QStringLiteral("LANG"), locale);
-        program_.setProcessEnvironment(environment);
+        program_.setProcessEnvironment(environmentIn(locale));
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
         const QString relaywright = QCoreApplication::applicationDirPath() + QStringLiteral("/relaywright");
         QStringList command;
-        if (!trace.empty())
-            command << QStringLiteral("strace") << QStringLiteral("-f") << QStringLiteral("-qq") << QStringLiteral("-y")
-                    << QStringLiteral("-ttt") << QStringLiteral("-s") << QStringLiteral("120")
-                    << QStringLiteral("-e")
-                    << QStringLiteral("trace=%file,read,write,pread64,pwrite64,close,fstat,lseek,getdents64,"
-                                      "ftruncate,fsync,fdatasync,syncfs,sync_file_range,flock,fcntl,fchmod")
-                    << QStringLiteral("-o") << QString::fromStdString(trace.string());
+        if (!trace.empty()) command << straceCommand(trace);
         // sh records its process number (the program's once it execs) and
         // turns the argument's escapes into its bytes.
         const QString script = QStringLiteral("echo $$ > '%1'; exec \"$0\" ${1:+\"$(printf \"$1\")\"}")
@@ -240,6 +288,51 @@ protected:
         if (!argumentBytes.empty()) command << printfBytes(argumentBytes);
         program_.start(command.takeFirst(), command);
         ASSERT_TRUE(program_.waitForStarted(10000));
+    }
+
+    // The environment of a program in the test's home on its X server, in `locale`.
+    QProcessEnvironment environmentIn(const QString& locale = QStringLiteral("C.UTF-8")) const
+    {
+        QProcessEnvironment environment = environmentInHome(x_, QString::fromStdString(home_.string()));
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.remove(QStringLiteral("LC_CTYPE"));
+        environment.insert(QStringLiteral("LANG"), locale);
+        return environment;
+    }
+
+    // The calls of the start's look through the program's folders for what
+    // cut-off writes left: a thread begun once the event loop runs, so
+    // before or after the window, that ends after its last folder, the
+    // export folder. Nothing until the trace holds that thread's end.
+    std::optional<std::vector<Call>> startListing(const std::vector<Call>& calls) const
+    {
+        const std::optional<Call> last = firstCallNaming(calls, '"' + (dataRoot_ / "Export").string() + '"');
+        if (!last) return std::nullopt;
+        const auto end = std::find_if(calls.begin(), calls.end(), [&](const Call& call) {
+            return call.pid == last->pid && call.time >= last->time && startsWithAny(call.text, {"exit"});
+        });
+        if (end == calls.end()) return std::nullopt;
+        std::vector<Call> listing;
+        std::copy_if(calls.begin(), end, std::back_inserter(listing), [&](const Call& call) { return call.pid == last->pid; });
+        return listing;
+    }
+
+    // The calls under the home folder of a bare Qt program's start (a window
+    // with a menu bar and a text, painted once) in the same home, on the
+    // same X server and traced alike: what the libraries under Qt look for
+    // there as any Qt program starts. -1 when it did not run to its end.
+    int bareQtCallsUnderHome()
+    {
+        const fs::path trace = t_.folder / "bare.strace";
+        QProcess bare;
+        bare.setProcessEnvironment(environmentIn());
+        bare.setProcessChannelMode(QProcess::ForwardedChannels);
+        QStringList command = straceCommand(trace);
+        command << QCoreApplication::applicationDirPath() + QStringLiteral("/bare_qt_window");
+        bare.start(command.takeFirst(), command);
+        if (!bare.waitForStarted(10000) || !waitForEnd(bare, kTracedWaitMs) || bare.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return countCalls(readCalls(trace), 0, 1e12, "/nowhere/", home_.string() + "/").underHome;
     }
 
     bool waitFor(const std::function<bool()>& done, int milliseconds = kTracedWaitMs)
@@ -323,6 +416,7 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
     const fs::path trace = t_.folder / "warm.strace";
     startProgram(trace, plan.string());
     ASSERT_TRUE(waitFor([this] { return startUpDone(); }));
+    ASSERT_TRUE(waitFor([&] { return startListing(readCalls(trace)).has_value(); })) << "the start's listing did not end";
 
     // File > Save Project As: the browser in the project's folder with its
     // name; Return, and Yes to replacing it.
@@ -363,23 +457,41 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
     // The browser shows once the start has returned to the event loop,
     // after everything the start writes.
     const CallCounts start = countCalls(calls, 0, saveAsStarted, root);
-    const CallCounts toWindow = countCalls(calls, 0, windowShown, root, home);
+    const CallCounts toWindow = countCalls(calls, 0, windowShown, root, home, programPid());
+    // The start's own calls: those before the window, and the start's
+    // listing's wherever they land.
+    const std::vector<Call> listing = startListing(calls).value_or(std::vector<Call>{});
+    std::vector<Call> others;
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(others),
+                 [&](const Call& call) { return listing.empty() || call.pid != listing.front().pid; });
+    const int startOwn = countCalls(others, 0, windowShown, root, home, programPid()).ownUnderHome() +
+                         countCalls(listing, 0, 1e12, root, home, programPid()).ownUnderHome();
     const CallCounts saveAs = countCalls(calls, saveAsStarted, exitStarted, root);
-    const CallCounts end = countCalls(calls, exitStarted, 1e12, root, home);
-    std::printf("calls under the home before the window: %d (under the data root %d, and %d on files opened "
-                "there); most opens of one file %d (%s); Relaywright.ini replaced: start %d, Save As %d, exit %d; "
-                "General.ini at exit %d; flushes at exit %d; calls under the home at exit %d\n",
-                toWindow.underHome, toWindow.underDataRoot, toWindow.onDataRootFiles, toWindow.mostOpens(),
-                toWindow.mostOpened().c_str(), start.mainReplaced, saveAs.mainReplaced, end.mainReplaced,
-                end.generalReplaced, end.flushes, end.underHome);
+    const CallCounts end = countCalls(calls, exitStarted, 1e12, root, home, programPid());
+    const int bareQt = bareQtCallsUnderHome();
+    std::printf("the start: %d calls of the program's own under the home, its listing included (before the window "
+                "%d); the libraries' lookups there before the window %d, a bare Qt program's start %d; %d that "
+                "came with time before the window (the log's batches, the lock's refresh); before the window %d calls under the home "
+                "in all (under the data root %d, and %d on files opened there); most opens of one file %d (%s); "
+                "Relaywright.ini replaced: start %d, Save As %d, exit %d; General.ini at exit %d; flushes at exit "
+                "%d; the program's own calls under the home at exit %d\n",
+                startOwn, toWindow.ownUnderHome(), toWindow.librariesUnderHome, bareQt, toWindow.withTime,
+                toWindow.underHome, toWindow.underDataRoot, toWindow.onDataRootFiles,
+                toWindow.mostOpens(), toWindow.mostOpened().c_str(), start.mainReplaced, saveAs.mainReplaced,
+                end.mainReplaced, end.generalReplaced, end.flushes, end.ownUnderHome());
     // A network home pays a round trip a call: a start pays for each file it
-    // needs once, and an end for the files it writes. Each folder a file is
-    // read from is asked once a run (by the program and by its engine)
-    // whether it takes the user's new files: the one rule of which files are
-    // saved in place, which tells a reader which files to hold.
-    EXPECT_LE(toWindow.underHome, 160);
+    // needs once, and an end for the files it writes; each folder a file is
+    // read from is asked once a run whether it takes the user's new files
+    // (the one rule of which files are saved in place). The start's own calls,
+    // with the libraries' 40 or so of a plain desktop, stay within 150; the
+    // libraries' grow with the fonts and themes installed, as any Qt
+    // program's do.
+    ASSERT_FALSE(listing.empty()) << "the trace holds no listing of the start";
+    EXPECT_LE(startOwn, 110);
+    ASSERT_GT(bareQt, 0) << "the bare Qt program did not run";
+    EXPECT_LE(toWindow.librariesUnderHome, 2 * bareQt) << "the libraries look in the home more than for any Qt program";
     EXPECT_LE(toWindow.mostOpens(), 3) << toWindow.mostOpened();
-    EXPECT_LE(end.underHome, 80);
+    EXPECT_LE(end.ownUnderHome(), 80);
     EXPECT_EQ(start.mainReplaced, 0) << "a warm start wrote what the file holds";
     EXPECT_GE(saveAs.mainReplaced, 1) << "the browser kept no placement";
     EXPECT_LE(saveAs.mainReplaced, 1);
@@ -485,7 +597,8 @@ TEST_F(ProgramCalls, ASaveAfterOneEditWritesTheFileAndReadsItNoMore)
 
     const std::vector<Call> calls = readCalls(trace);
     const std::string file = plan.string();
-    const CallCounts save = countCalls(calls, saveStarted, saved, dataRoot_.string(), t_.folder.string() + "/");
+    const CallCounts save =
+        countCalls(calls, saveStarted, saved, dataRoot_.string(), t_.folder.string() + "/", programPid(), home_.string() + "/");
     int loadReads = 0, readsAfterSave = 0;
     double replaced = 1e12;
     for (const Call& call : calls) {
@@ -499,11 +612,11 @@ TEST_F(ProgramCalls, ASaveAfterOneEditWritesTheFileAndReadsItNoMore)
             call.time > replaced)
             ++readsAfterSave;
     }
-    std::printf("Ctrl+S: %d calls under the home and the project's folder; the file opened for reading %d times by "
-                "the load, %d reads after the save\n",
-                save.underHome, loadReads, readsAfterSave);
+    std::printf("Ctrl+S: %d calls of the program's own under the home and the project's folder (%d of the libraries, "
+                "%d that came with time); the file opened for reading %d times by the load, %d reads after the save\n",
+                save.ownUnderHome(), save.librariesUnderHome, save.withTime, loadReads, readsAfterSave);
     ASSERT_LT(replaced, 1e12) << "the trace holds no save of the file";
-    EXPECT_LE(save.underHome, 30);
+    EXPECT_LE(save.ownUnderHome(), 30);
     EXPECT_EQ(loadReads, 1);
     EXPECT_EQ(readsAfterSave, 0);
 }

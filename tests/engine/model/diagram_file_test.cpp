@@ -619,6 +619,47 @@ TEST_F(DiagramFile, ACopyKeptInMemoryHoldsTheFilesBytesForOneTake)
     EXPECT_EQ(fileBytes(unwritten), onDisk);
 }
 
+// A copy kept in memory with its documents apart holds each given
+// document's length but not its bytes; put in at the places told, they make
+// the file the same save writes. A document not given has no place.
+TEST_F(DiagramFile, ACopyKeptWithItsDocumentsApartMakesTheFileWithThemPutIn)
+{
+    buildRichDiagram();
+    const std::vector<uint8_t> workbook(70000, 'w'), notes{'N', 'o', 't', 'e', 's'};
+    const auto give = [&] {
+        GIVENEXTSAVEDOCUMENT(kWorkbookDocument, workbook.data(), static_cast<int64_t>(workbook.size()));
+        GIVENEXTSAVEDOCUMENT(kNotesDocument, notes.data(), static_cast<int64_t>(notes.size()));
+    };
+    int32_t reserved = 0, error = 0;
+    std::string errorText(250, ' ');
+    give();
+    const std::string file = path("whole.rwd");
+    SAVEDIAGRAM(file.c_str(), "", "", "", "", "", reserved, error, errorText.data());
+    ASSERT_EQ(error, 0);
+    const std::vector<uint8_t> onDisk = fileBytes(file);
+
+    give();
+    MARKNEXTSAVEINMEMORYDOCUMENTSAPART();
+    SAVEDIAGRAM(path("unwritten.rwd").c_str(), "", "", "", "", "", reserved, error, errorText.data());
+    ASSERT_EQ(error, 0);
+    const int64_t size = KEPTDIAGRAMIMAGESIZE();
+    ASSERT_EQ(size, static_cast<int64_t>(onDisk.size() - workbook.size() - notes.size()));
+    EXPECT_EQ(KEPTDIAGRAMDOCUMENTPLACE(kMainDocument), -1) << "not given";
+    const int64_t workbookAt = KEPTDIAGRAMDOCUMENTPLACE(kWorkbookDocument);
+    const int64_t notesAt = KEPTDIAGRAMDOCUMENTPLACE(kNotesDocument);
+    ASSERT_GT(workbookAt, 0);
+    ASSERT_GE(notesAt, workbookAt);
+    ASSERT_LE(notesAt, size);
+    std::vector<uint8_t> kept(static_cast<size_t>(size));
+    ASSERT_EQ(TAKEKEPTDIAGRAMIMAGE(kept.data(), size), 1);
+    std::vector<uint8_t> whole(kept.begin(), kept.begin() + workbookAt);
+    whole.insert(whole.end(), workbook.begin(), workbook.end());
+    whole.insert(whole.end(), kept.begin() + workbookAt, kept.begin() + notesAt);
+    whole.insert(whole.end(), notes.begin(), notes.end());
+    whole.insert(whole.end(), kept.begin() + notesAt, kept.end());
+    EXPECT_EQ(whole, onDisk);
+}
+
 TEST_F(DiagramFile, WithoutATemporaryFolderDocumentsAreRefusedNotWrittenAtTheRoot)
 {
     buildRichDiagram();

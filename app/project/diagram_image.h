@@ -1,0 +1,26 @@
+#pragma once
+// The diagram's file in memory in parts: the engine's bytes with the
+// documents' stored bytes left apart, each at its place in them, so the file
+// is made whole where it is written (the recovery copy's worker) and the
+// interface thread copies no document.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace relaywright {
+
+struct DiagramImageParts {
+    struct Document {
+        size_t place = 0; // where its first byte goes in `diagram`
+        std::shared_ptr<const std::vector<uint8_t>> bytes;
+    };
+    std::vector<uint8_t> diagram;
+    std::vector<Document> documents; // in the order of their places
+
+    // The whole file's bytes.
+    std::vector<uint8_t> whole() const;
+};
+
+} // namespace relaywright
