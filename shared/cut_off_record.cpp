@@ -631,14 +631,14 @@ void removeCopies(const std::vector<KeptCopy>& copies)
 
 void keepCutOffCopiesIn(const std::filesystem::path& folder)
 {
-    CopiesElsewhere& setting = copiesElsewhereSetting();
+    file_write::CopiesElsewhere& setting = file_write::copiesElsewhereSetting();
     const std::lock_guard lock(setting.guard);
     setting.folder = folder;
 }
 
 void setCutOffLog(CutOffLog log)
 {
-    CopiesElsewhere& setting = copiesElsewhereSetting();
+    file_write::CopiesElsewhere& setting = file_write::copiesElsewhereSetting();
     const std::lock_guard lock(setting.guard);
     setting.log = log;
 }
