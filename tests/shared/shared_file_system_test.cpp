@@ -10,6 +10,7 @@
 #include "shared/file_write_in_place.h"
 #include "shared/write_mark.h"
 #include "tests/fuse_folder.h"
+#include "tests/shared/sleeps_counted.h"
 #include "tests/shared/writer_test_support.h"
 
 #include <QTemporaryDir>
@@ -198,10 +199,10 @@ TEST_P(OnASharedFileSystem, ALiveMarkOfAUserWhoMayNotWriteTheFileBlocksNothing)
         std::ofstream(mark) << rw::writeMarkText(planted);
     }
     const FileAccessAs teacher(kTeacher, kClassGroup);
-    const auto started = std::chrono::steady_clock::now();
+    const long pausesBefore = testing_support::pausesOfThisThread();
     EXPECT_EQ(text(rw::readWholeFile(teachersFile).bytes), kOld);
     std::string error;
     EXPECT_TRUE(rw::writeFileReplacing(teachersFile, textBytes(kNew), &error)) << error;
     EXPECT_EQ(contents(backingFile), kNew);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << "nothing waited for the mark";
+    EXPECT_EQ(testing_support::pausesOfThisThread(), pausesBefore) << "nothing waited for the mark";
 }

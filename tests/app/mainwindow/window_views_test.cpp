@@ -6,6 +6,7 @@
 #include "app/settings/settings.h"
 #include "tests/app/cell_planes.h"
 #include "tests/app/empty_diagram.h"
+#include "tests/app/event_pump.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
 #include "tests/app/editing/in_place_edit_support.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -243,16 +245,22 @@ TEST_F(WindowViews, AHeldZoomButtonRepeatsUntilThePointerLeavesIt)
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 500);
-    QTRY_VERIFY_WITH_TIMEOUT(zoom(0) > 2.25F, 5000); // then every 50 ms
+    // then every 50 ms
+    EXPECT_TRUE(event_pump::waitUntil([&] { return zoom(0) > 2.25F; }, event_pump::kGenerousMs));
     EXPECT_FALSE(PreviousZoom()[0].zoom > 2.05F);    // the repeats store no view
     // The pressed button keeps the pointer: move it over the extents item.
     QToolButton& extents = toolbarButton(0, 3);
     QTest::mouseMove(&zoomIn, zoomIn.mapFromGlobal(extents.mapToGlobal(extents.rect().center())));
-    QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 2000);
+    EXPECT_TRUE(event_pump::waitUntil([&] { return !timer->isActive(); }, event_pump::kGenerousMs));
     const float stopped = zoom(0);
     EXPECT_LT(stopped, 5.0F);
-    // Nothing may happen now: two of the repeat's 50 ms periods pass without a step.
-    QTest::qWait(120);
+    // Nothing may happen now: a timer of the repeat's 50 ms period ticks
+    // three times (however slow the machine, the repeat had its turns) without a step.
+    QTimer periods;
+    int ticks = 0;
+    QObject::connect(&periods, &QTimer::timeout, [&ticks] { ++ticks; });
+    periods.start(50);
+    ASSERT_TRUE(event_pump::waitUntil([&ticks] { return ticks >= 3; }, event_pump::kGenerousMs));
     EXPECT_FLOAT_EQ(zoom(0), stopped);
     QTest::mouseRelease(&zoomIn, Qt::LeftButton);
 }

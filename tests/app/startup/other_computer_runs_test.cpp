@@ -34,7 +34,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QProcessEnvironment>
 #include <QThreadPool>
 #include <QTimer>
@@ -662,9 +661,10 @@ TEST(StalledHomeChild, TheWindowAnswers)
     ASSERT_NE(program.start(), nullptr);
     event_pump::settle();
     SetRunMarkRefreshPeriod(std::chrono::milliseconds(10));
+    // Every call on the home now takes longer than an event's deadline
+    // below: an event answered within it waited for no call.
     constexpr long kStallSeconds = 120;
-    QElapsedTimer stalled;
-    stalled.start();
+    static_assert(event_pump::kGenerousMs < kStallSeconds * 1000 / 2);
     setDelay(kStallSeconds * 1000 * 1000);
     const long before = calls();
     StartRemovingCutOffWrites();
@@ -674,9 +674,9 @@ TEST(StalledHomeChild, TheWindowAnswers)
     for (int event = 0; event < 20; ++event) {
         bool answered = false;
         QTimer::singleShot(0, mainWindow(), [&answered] { answered = true; });
-        EXPECT_TRUE(event_pump::waitUntil([&answered] { return answered; }, 10000)) << "event " << event;
+        ASSERT_TRUE(event_pump::waitUntil([&answered] { return answered; }, event_pump::kGenerousMs))
+            << "the window waited for a call on the home (event " << event << ")";
     }
-    EXPECT_LT(stalled.elapsed(), kStallSeconds * 1000 / 2) << "the window waited for a call on the home";
     // What the application's end waits for (Qt's own image work may be there
     // a moment).
     EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(event_pump::kGenerousMs))

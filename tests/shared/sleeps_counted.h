@@ -1,0 +1,11 @@
+#pragma once
+// The pauses of the calling thread, counted: every wait the file code makes
+// (its polls of a lock or of a file being saved) goes through nanosleep,
+// which this suite interposes. A test that something waits for nothing
+// compares the count before and after, whatever the machine's speed.
+
+namespace testing_support {
+
+long pausesOfThisThread();
+
+} // namespace testing_support
