@@ -82,7 +82,8 @@ TEST(LabelTextLayout, LinesInTwipsPlacedByTheAlignment)
     // Arial's face: Arial itself where it is installed, else a face of its
     // widths fontconfig puts in its place (fonts-liberation, which the setup installs).
     const QString face = QFontInfo(labelTextFont(format)).family();
-    EXPECT_TRUE(QStringList({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")}).contains(face)) << face.toStdString();
+    const QStringList arialFaces{QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")};
+    EXPECT_TRUE(arialFaces.contains(face)) << face.toStdString();
 
     const LabelTextLayout centred = LayOutLabelText(format, 1440, "W-101\r\nW-101");
     ASSERT_EQ(centred.lines.size(), 2u);
