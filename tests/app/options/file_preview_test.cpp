@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -288,12 +289,31 @@ TEST_F(FilePreview, ANewerSelectionEndsTheRunStillDrawingWithItsHelper)
 
 TEST_F(FilePreview, AHelperSlowToStartOnALoadedMachineStillDraws)
 {
-    // The run's time counts from when the helper has set its engine up.
-    const fs::path helper = helperScript("sleep 3\nexec '" + (programFolder() / "rw16pv").string() + "' \"$@\"");
-    previewHelper() = {QString::fromStdString(helper.string()), 2000};
+    // The run's time counts from when the helper has set its engine up: a
+    // helper held at its start (until the test lets it go) for longer than
+    // the run's time still draws. The set-up's own limit, six runs' time, is
+    // the suite's generous deadline.
+    const fs::path go = folder / "go";
+    const fs::path helper = helperScript("while [ ! -e '" + go.string() + "' ]; do sleep 0.05; done\nexec '" +
+                                         (programFolder() / "rw16pv").string() + "' \"$@\"");
+    constexpr int kRunMs = kLimitMs / 6;
+    previewHelper() = {QString::fromStdString(helper.string()), kRunMs};
     auto browser = open(browsermode::kOpenProject);
-    ASSERT_TRUE(previewOf(*browser, files.project));
-    EXPECT_EQ(browser->picPreview->previewKind(), kPreviewDiagram);
+    FilePreviewPane& pane = *browser->picPreview;
+    const int runs = pane.runCount();
+    select(*browser, files.project);
+    ASSERT_TRUE(waitUntil([&] { return pane.runCount() > runs; }, kLimitMs));
+    // A run's time and a tenth (beyond the coarse timers' slack), started after the run's.
+    bool runTimePassed = false;
+    QTimer::singleShot(kRunMs + kRunMs / 10, Qt::PreciseTimer, [&runTimePassed] { runTimePassed = true; });
+    ASSERT_TRUE(waitUntil([&runTimePassed] { return runTimePassed; }, kLimitMs));
+    EXPECT_TRUE(pane.drawing()) << "the run ended before its helper had set up";
+    previewHelper().timeoutMs = kLimitMs; // the drawing's time once set up, generous for a loaded machine
+    std::ofstream(go) << "go";
+    EXPECT_TRUE(waitUntil([&] { return !pane.drawing(); }, kLimitMs));
+    event_pump::settle();
+    EXPECT_FALSE(pane.picture().isNull());
+    EXPECT_EQ(pane.previewKind(), kPreviewDiagram);
 }
 
 TEST_F(FilePreview, ThePictureShowsOnceTheReportIsWholeWhileTheHelperStillEnds)

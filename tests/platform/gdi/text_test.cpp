@@ -2,6 +2,7 @@
 
 #include "gdi_test_support.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,8 @@ public:
 
 TEST(Fonts, TextRendersAsGlyphsNotBoxes)
 {
+    if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")))
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
     const HFONT font = makeFont(-16);
     EXPECT_EQ(QFontInfo(FontOf(font)).family(), QStringLiteral("DejaVu Sans"));
     TextCanvas canvas(200, 40, font);
