@@ -53,6 +53,58 @@ bool waitForLogLine(const QString& logPath, const QByteArray& line, QProcess& pr
     return false;
 }
 
+// The deadline of a wait for the program: generous for a loaded two-core
+// machine under the sanitizers, only ever reached when the test fails.
+constexpr int kGenerousMs = 30000;
+
+QImage screenshot()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+relaywright::ColorScheme defaultScheme()
+{
+    relaywright::ColorScheme scheme;
+    relaywright::applyDefaultColorScheme(scheme);
+    return scheme;
+}
+
+// The engine erases each diagram window's back buffer with the diagram
+// background of the default scheme, draws the cell grid over it and copies
+// it to the window: the background must fill most of the diagram windows
+// on the screen (the second window may show another of its panes), and
+// the grid's ink the rest. `report` prints what was found.
+bool showsBackBuffers(const QImage& shot, QRgb background, bool report)
+{
+    // Rows without background (the window toolbar panels between the two
+    // windows) do not count towards the area, nor columns where the grey is
+    // only a stray pixel of the furniture.
+    std::vector<int> perColumn(static_cast<size_t>(shot.width()));
+    int rowsWithBackground = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        bool rowHasBackground = false;
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) == background) {
+                ++perColumn[static_cast<size_t>(x)];
+                rowHasBackground = true;
+            }
+        if (rowHasBackground) ++rowsWithBackground;
+    }
+    QRect box;
+    long long matching = 0;
+    for (int x = 0; x < shot.width(); ++x) {
+        const int count = perColumn[static_cast<size_t>(x)];
+        if (count * 4 < rowsWithBackground) continue;
+        box |= QRect(x, 0, 1, rowsWithBackground);
+        matching += count;
+    }
+    if (report)
+        std::printf("diagram background %06X: %lld pixels in %dx%d at %d,%d\n", background & 0xFFFFFF, matching,
+                    box.width(), box.height(), box.x(), box.y());
+    const long long area = static_cast<long long>(box.width()) * rowsWithBackground;
+    return box.width() >= 400 && box.height() >= 300 && matching * 10 >= area * 6 && matching * 100 <= area * 99;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -84,54 +136,28 @@ int main(int argc, char* argv[])
         program.kill();
         return fail("the start-up log never reached \"Intialize completed\"");
     }
-    waitMs(1000); // the first frames reach the screen
-
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    shot.save(outputFolder + QStringLiteral("/program_screenshot.png"));
-
-    // The engine erases each diagram window's back buffer with the diagram
-    // background of the default scheme, draws the cell grid over it and copies
-    // it to the window: the background must fill most of the diagram windows
-    // on the screen (the second window may show another of its panes), and
-    // the grid's ink the rest.
-    relaywright::ColorScheme scheme;
-    relaywright::applyDefaultColorScheme(scheme);
+    // The first frames reach the screen when the machine gets to them: the
+    // screen is looked at again until the windows show the back buffers, or
+    // a deadline generous for a loaded machine passes.
+    const relaywright::ColorScheme scheme = defaultScheme();
     const QRgb background = qRgb(scheme.Background & 0xFF, (scheme.Background >> 8) & 0xFF,
                                  (scheme.Background >> 16) & 0xFF);
-    // Rows without background (the window toolbar panels between the two
-    // windows) do not count towards the area, nor columns where the grey is
-    // only a stray pixel of the furniture.
-    std::vector<int> perColumn(static_cast<size_t>(shot.width()));
-    int rowsWithBackground = 0;
-    for (int y = 0; y < shot.height(); ++y) {
-        bool rowHasBackground = false;
-        for (int x = 0; x < shot.width(); ++x)
-            if (shot.pixel(x, y) == background) {
-                ++perColumn[static_cast<size_t>(x)];
-                rowHasBackground = true;
-            }
-        if (rowHasBackground) ++rowsWithBackground;
+    QElapsedTimer looking;
+    looking.start();
+    QImage shot = screenshot();
+    while (!showsBackBuffers(shot, background, false) && looking.elapsed() < kGenerousMs &&
+           program.state() == QProcess::Running) {
+        waitMs(200);
+        shot = screenshot();
     }
-    QRect box;
-    long long matching = 0;
-    for (int x = 0; x < shot.width(); ++x) {
-        const int count = perColumn[static_cast<size_t>(x)];
-        if (count * 4 < rowsWithBackground) continue;
-        box |= QRect(x, 0, 1, rowsWithBackground);
-        matching += count;
-    }
-    std::printf("diagram background %06X: %lld pixels in %dx%d at %d,%d\n", background & 0xFFFFFF, matching,
-                box.width(), box.height(), box.x(), box.y());
-    const long long area = static_cast<long long>(box.width()) * rowsWithBackground;
-    const bool filled = box.width() >= 400 && box.height() >= 300 && matching * 10 >= area * 6 &&
-                        matching * 100 <= area * 99;
-    if (!filled) {
+    shot.save(outputFolder + QStringLiteral("/program_screenshot.png"));
+    if (!showsBackBuffers(shot, background, true)) {
         program.kill();
         return fail("the diagram windows do not show the engine's back buffers");
     }
 
     program.terminate();
-    if (!program.waitForFinished(20000)) {
+    if (!program.waitForFinished(kGenerousMs)) {
         program.kill();
         return fail("the program did not close on SIGTERM");
     }
