@@ -348,7 +348,8 @@ TEST_F(ToolbarsAndFind, AHeldSpacingButtonStepsAtOnceAndStopsAtItsLimit)
     EXPECT_EQ(wider.toolTip(), QStringLiteral("Increase The Diagram's Column Spacing (Currently it is 100%)"));
     EXPECT_EQ(activeHelpState().lastTopic, GETACTIVEHELPID(8, 0, kWiderColumns, 0, 0));
     // Held at 115 it stays 115.
-    ASSERT_TRUE(event_pump::waitUntil([&] { return spacing().timerSizeGrid().interval() == 50; }, 5000));
+    ASSERT_TRUE(event_pump::waitUntil([&] { return spacing().timerSizeGrid().interval() == 50; },
+                                      event_pump::kGenerousMs));
     EXPECT_EQ(currentDiagramSpacing(), (GridSpacing{115, 40}));
     release(wider);
     EXPECT_FALSE(spacing().timerSizeGrid().isActive());
