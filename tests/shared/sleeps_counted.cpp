@@ -10,7 +10,7 @@ thread_local long pausesCounted = 0;
 long testing_support::pausesOfThisThread() { return pausesCounted; }
 
 // std::this_thread::sleep_for and the file code's own pauses call it.
-extern "C" int nanosleep(const struct timespec* wanted, struct timespec* left) noexcept
+extern "C" int nanosleep(const struct timespec* wanted, struct timespec* left)
 {
     using Nanosleep = int (*)(const struct timespec*, struct timespec*);
     static const auto systemNanosleep = reinterpret_cast<Nanosleep>(::dlsym(RTLD_NEXT, "nanosleep"));
