@@ -190,7 +190,7 @@ TEST_P(OnASharedFileSystem, AKilledWritersMarkBlocksNoSaveAndRemovesNothing)
 // the owner's save nor the owner's read.
 TEST_P(OnASharedFileSystem, ALiveMarkOfAUserWhoMayNotWriteTheFileBlocksNothing)
 {
-    ASSERT_EQ(::chmod(backingFile.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(studentsFile.c_str(), 0644), 0);
     const fs::path mark = rw::writeMarkPath(studentsFile, 0);
     {
         const FileAccessAs student(kStudent, kClassGroup);
