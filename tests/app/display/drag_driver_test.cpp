@@ -2,6 +2,7 @@
 
 #include "platform/user/qt_services.h"
 #include "platform/user/user.h"
+#include "tests/app/event_pump.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ TEST(DragDriver, StepsOnMovesAndAtTheEdgeUntilTheRelease)
     QTimer failSafe;
     failSafe.setSingleShot(true);
     QObject::connect(&failSafe, &QTimer::timeout, [&] { releaseAt(QPoint(250, 70)); });
-    failSafe.start(5000);
+    failSafe.start(event_pump::kGenerousMs); // only a failing driver meets it
     EXPECT_TRUE(DragDriver::run(&window, atTheEdge));
     EXPECT_FALSE(nestedRan) << "no drag inside a drag";
     EXPECT_GE(steps, 8) << "resting past the edge steps on its own";
