@@ -23,6 +23,7 @@
 #include "tests/app/editing/program_press_support.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
+#include "tests/app/modal_windows.h"
 #include "tests/app/program_window_support.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,6 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QTimer>
 
 #include <array>
 #include <cstring>
@@ -443,12 +443,9 @@ TEST_F(PowerPoints, TheCellMenuCommandsClearUndoAndMarkTheDiagramModified)
     EXPECT_TRUE(modified());
 
     fresh();
-    QTimer::singleShot(50, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<QColorDialog*>(w)) {
-                dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
-                dialog->accept();
-            }
+    modal_windows::whenModal<QColorDialog>([](QColorDialog& dialog) {
+        dialog.setCurrentColor(QColor(0x12, 0x34, 0x56));
+        dialog.accept();
     });
     ChangePowerPointFlowColor(point[0], point[1], point[2]);
     EXPECT_EQ(GETPOWERPOINTFLOWCOLOR(5), 0x563412);
