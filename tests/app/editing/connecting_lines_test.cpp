@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -150,22 +151,26 @@ protected:
         mouse(QEvent::MouseMove, points.front(), Qt::NoButton, modifiers);
         settle();
         bool done = false;
-        auto next = std::make_shared<std::function<void(size_t, int)>>();
-        *next = [this, points, modifiers, next, &done](size_t i, int waits) {
-            // The press reaches the handler in a poll tick; wait for its drag.
-            if (!DragDriver::underWay() && i == 1 && waits < 50) {
-                QTimer::singleShot(1, [next, waits] { (*next)(1, waits + 1); });
+        auto next = std::make_shared<std::function<void(size_t)>>();
+        const QDeadlineTimer pressDeadline(event_pump::kGenerousMs);
+        *next = [this, points, modifiers, next, &done, pressDeadline](size_t i) {
+            // The press reaches the handler in a poll tick, however late a
+            // loaded machine runs it; wait for its drag (or its handling
+            // without one).
+            const bool pressHandled = DragDriver::underWay() || pollState().PressDispatched;
+            if (i == 1 && !pressHandled && !pressDeadline.hasExpired()) {
+                QTimer::singleShot(1, [next] { (*next)(1); });
                 return;
             }
             if (i < points.size() && DragDriver::underWay()) {
                 mouse(QEvent::MouseMove, points[i], Qt::LeftButton, modifiers);
-                QTimer::singleShot(0, [next, i] { (*next)(i + 1, 0); });
+                QTimer::singleShot(0, [next, i] { (*next)(i + 1); });
                 return;
             }
             mouse(QEvent::MouseButtonRelease, points.back(), Qt::NoButton, modifiers);
             done = true;
         };
-        QTimer::singleShot(0, [next] { (*next)(1, 0); });
+        QTimer::singleShot(0, [next] { (*next)(1); });
         mouse(QEvent::MouseButtonPress, points.front(), Qt::LeftButton, modifiers);
         event_pump::waitUntil([&] { return done; }, event_pump::kGenerousMs);
         settle();
