@@ -75,9 +75,21 @@ std::string shardFilter(const std::string& shard)
     return filter.empty() ? std::string("-*") : filter;
 }
 
+// What a desktop session sets to dress every Qt program its way (a GTK or
+// KDE theme's fonts, colours and icons, a style, a scale): the tests, and
+// the programs they start, see Qt's own look wherever they run.
+void leaveTheDesktopsLookOut()
+{
+    for (const char* name : {"QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                             "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI",
+                             "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+        qunsetenv(name);
+}
+
 // The binary's tests, run with the application object alive.
 int runTests(int argc, char** argv)
 {
+    leaveTheDesktopsLookOut();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
