@@ -12,10 +12,13 @@
 // drag of drawing objects (either keeps the active help quiet), the symbol
 // library window wanted (a later main window shows it), the second window's
 // pane and selected tab (a later main window shows that pane when split), the
-// auto-save switched off, a probe lead or jumper clip being placed (its marks
-// show on later diagrams), and in the engine the common points and the probe's leads
-// (a later circuit is joined or measured by them).
+// auto-save switched off, the run or the tripped state left live (its
+// application event filter takes later input), a probe lead or jumper clip
+// being placed (its marks show on later diagrams), and in the engine the
+// common points and the probe's leads (a later circuit is joined or measured
+// by them).
 
+#include "app/circuit/run_loop.h"
 #include "app/circuit/run_probes_and_clips.h"
 #include "app/display/interface_mode_state.h"
 #include "app/display/main_view_state.h"
@@ -63,6 +66,7 @@ std::map<std::string, std::string> programStateTexts()
     state["second window tab"] = std::to_string(GetSecondaryWindowSelectedTab());
     state["symbol library window wanted"] = std::to_string(symbolLibrary().visible);
     state["auto-save switched off"] = std::to_string(autoSaveStatus().switchedOffForRun);
+    state["run or tripped state live"] = std::to_string(RunActive()) + std::to_string(TrippedStateActive());
     state["probe placing mode"] = std::to_string(ProbePlacingMode());
     state["jumper placing mode"] = std::to_string(JumperPlacingMode());
     state["common points"] = std::to_string(std::max(GETUBCOMMONPOINTS(), 0)); // -1 before any sizing

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/circuit/panel_buttons_window.h"
+#include "app/circuit/run_loop.h"
 #include "app/circuit/run_probes_and_clips.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/main_view_state.h"
@@ -43,6 +44,11 @@ namespace relaywright::program_test {
 inline void unloadProgram()
 {
     HideSplashScreen(); // as a click on it would
+    // A run ends at its first pass after the power went off, and only an input
+    // brings that pass to a settled run: a test that switched the power
+    // straight off left it live, its application event filter taking the next
+    // tests' input and its pass timer asked for.
+    resetRunLoop();
     // A lead or clip left being placed would show its marks on later diagrams.
     SetProbePlacingMode(0, 0);
     SetJumperPlacingMode(0, 0);
