@@ -34,9 +34,11 @@ struct CopiesElsewhere {
     CutOffLog log = nullptr;
 };
 
+// Never destroyed: the clean-up of cut-off writes, a thread nobody joins,
+// may still read it while the program ends.
 CopiesElsewhere& copiesElsewhereSetting()
 {
-    static CopiesElsewhere setting;
+    static CopiesElsewhere& setting = *new CopiesElsewhere;
     return setting;
 }
 

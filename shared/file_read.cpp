@@ -88,10 +88,12 @@ bool groupNamedAloneBy(gid_t group, const std::string& name)
 
 } // namespace
 
+// The answers are never destroyed: writers on threads nobody joins (the
+// clean-up of cut-off writes) may still ask while the program ends.
 bool groupOfOneUser(uid_t owner, gid_t group)
 {
     static std::mutex guard;
-    static std::map<std::pair<uid_t, gid_t>, bool> known;
+    static std::map<std::pair<uid_t, gid_t>, bool>& known = *new std::map<std::pair<uid_t, gid_t>, bool>;
     {
         const std::lock_guard lock(guard);
         if (const auto found = known.find({owner, group}); found != known.end()) return found->second;
@@ -111,9 +113,10 @@ struct FolderRights {
     std::map<std::tuple<std::filesystem::path, uid_t, gid_t>, bool> takesNewFiles;
 };
 
+// Never destroyed, as groupOfOneUser's answers.
 FolderRights& folderRights()
 {
-    static FolderRights rights;
+    static FolderRights& rights = *new FolderRights;
     return rights;
 }
 

@@ -290,11 +290,13 @@ std::string attributeWording(const std::string& name)
 }
 
 // Whether the folder gives new files an access list of its default one:
-// asked once a run for each folder, so a save costs no call more.
+// asked once a run for each folder, so a save costs no call more. The
+// answers are never destroyed: a save on a thread nobody joins may still ask
+// while the program ends.
 bool folderHasDefaultAccessList(const std::filesystem::path& folder)
 {
     static std::mutex guard;
-    static std::map<std::filesystem::path, bool> known;
+    static std::map<std::filesystem::path, bool>& known = *new std::map<std::filesystem::path, bool>;
     const std::lock_guard lock(guard);
     const auto found = known.find(folder);
     if (found != known.end()) return found->second;
