@@ -29,8 +29,8 @@
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "shared/code_page.h"
-#include "shared/file_replace.h"
-#include "shared/cut_off_copies.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/cut_off_copies.h"
 #include "shared/le_codec.h"
 #include "shared/text_building.h"
 

@@ -25,9 +25,9 @@
 #include "platform/user/standard_windows.h"
 #include "platform/user/user.h"
 #include "shared/code_page.h"
-#include "shared/file_replace.h"
-#include "shared/cut_off_copies.h"
-#include "shared/file_write_in_place.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/cut_off_copies.h"
+#include "shared/writer/file_write_in_place.h"
 #include "shared/le_codec.h"
 #include "tests/app/documents/document_fixture.h"
 #include "tests/app/editing/library_test_support.h"
@@ -37,7 +37,7 @@
 #include "tests/app/window_render_support.h"
 #include "tests/app/x_session.h"
 #include "tests/fuse_folder.h"
-#include "tests/shared/writer_test_support.h"
+#include "tests/shared/writer/writer_test_support.h"
 
 #include <gtest/gtest.h>
 

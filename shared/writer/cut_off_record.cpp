@@ -1,8 +1,9 @@
-#include "shared/cut_off_record.h"
+#include "shared/writer/cut_off_record.h"
 
-#include "shared/cut_off_copies.h"
+#include "shared/writer/file_calls.h"
+#include "shared/writer/cut_off_copies.h"
 #include "shared/file_names.h"
-#include "shared/mounted_place.h"
+#include "shared/writer/mounted_place.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -343,7 +344,7 @@ namespace {
 int64_t bornNsBy(int folder, const char* path, int flags)
 {
     struct statx status {};
-    if (::statx(folder, path, flags | AT_SYMLINK_NOFOLLOW, STATX_BTIME, &status) != 0 ||
+    if (calls::statx(folder, path, flags | AT_SYMLINK_NOFOLLOW, STATX_BTIME, &status) != 0 ||
         (status.stx_mask & STATX_BTIME) == 0)
         return 0;
     return status.stx_btime.tv_sec * 1000000000LL + status.stx_btime.tv_nsec;
@@ -360,7 +361,7 @@ bool readAllFrom(int fd, ByteBuffer& bytes, size_t size)
     bytes.resize(size);
     size_t filled = 0;
     while (filled < size) {
-        const ssize_t got = ::pread(fd, bytes.data() + filled, size - filled, static_cast<off_t>(filled));
+        const ssize_t got = calls::pread(fd, bytes.data() + filled, size - filled, static_cast<off_t>(filled));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;
         filled += static_cast<size_t>(got);
@@ -375,20 +376,20 @@ bool keptByUser(const struct stat& status, uint64_t user)
 
 std::optional<FoundRecord> recordAt(const Place& place, uint64_t namedUser)
 {
-    const int fd = ::open(place.record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = calls::open(place.record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat status {};
     ByteBuffer text;
-    const bool kept = ::fstat(fd, &status) == 0 && keptByUser(status, namedUser);
+    const bool kept = calls::fstat(fd, &status) == 0 && keptByUser(status, namedUser);
     // A writer at work holds its record locked.
-    const bool free = kept && (::flock(fd, LOCK_SH | LOCK_NB) == 0 || errno == ENOLCK);
+    const bool free = kept && (calls::flock(fd, LOCK_SH | LOCK_NB) == 0 || errno == ENOLCK);
     const bool read = free && static_cast<size_t>(status.st_size) <= kLargestRecord &&
                       readAllFrom(fd, text, static_cast<size_t>(status.st_size));
-    ::close(fd);
+    calls::close(fd);
     if (!free) return std::nullopt;
     // Another user's copy is looked at, never opened.
     struct stat copyStatus {};
-    if (::lstat(place.copy.c_str(), &copyStatus) != 0 || !keptByUser(copyStatus, namedUser)) return std::nullopt;
+    if (calls::lstat(place.copy.c_str(), &copyStatus) != 0 || !keptByUser(copyStatus, namedUser)) return std::nullopt;
     FoundRecord found{place, namedUser, std::nullopt};
     if (read) {
         found.record = decodeRecord({reinterpret_cast<const char*>(text.data()), text.size()});
@@ -406,26 +407,26 @@ namespace {
 // when it could not be.
 bool moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (calls::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     // A file system without the flag (NFS, many FUSE ones): a second name, then the first goes.
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
-    if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()) == 0;
+    if (calls::link(from.c_str(), to.c_str()) == 0) return calls::unlink(from.c_str()) == 0;
     // Nor second names: the name looked at first.
     struct stat there {};
     if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return false;
-    if (::lstat(to.c_str(), &there) == 0) {
+    if (calls::lstat(to.c_str(), &there) == 0) {
         errno = EEXIST;
         return false;
     }
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    return calls::rename(from.c_str(), to.c_str()) == 0;
 }
 
 } // namespace
 
 void removePlace(const Place& place)
 {
-    ::unlink(place.copy.c_str());
-    ::unlink(place.record.c_str());
+    calls::unlink(place.copy.c_str());
+    calls::unlink(place.record.c_str());
     const auto named = stemAndUser(place.record.filename().native(), kRecordTag);
     if (!named || stemAndNumber(named->first).second != 0) return;
     const std::filesystem::path folder = place.record.parent_path();
@@ -449,20 +450,20 @@ bool writeRecord(const Place& place, const CutOffRecord& record, int& lockHolder
     bool ignored = false;
     const int fd = createTemporaryBeside(place.record, std::nullopt, temporary, ignored);
     if (fd < 0) return false;
-    lockHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    lockHolder = calls::duplicate(fd);
     const std::string text = encodeRecord(record);
     // Readable by all: another user's open tells of it, never trusting it.
     const bool written =
-        ::fchmod(fd, 0644) == 0 &&
+        calls::fchmod(fd, 0644) == 0 &&
         writeAll(fd, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, FileFlush::BeforeRename);
     const int writeErrno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (written && closed && ::rename(temporary.c_str(), place.record.c_str()) == 0 &&
+    const bool closed = calls::close(fd) == 0;
+    if (written && closed && calls::rename(temporary.c_str(), place.record.c_str()) == 0 &&
         flushFolder(place.record.parent_path()))
         return true;
     const int failure = written ? errno : writeErrno;
-    ::unlink(temporary.c_str());
-    if (lockHolder >= 0) ::close(lockHolder);
+    calls::unlink(temporary.c_str());
+    if (lockHolder >= 0) calls::close(lockHolder);
     lockHolder = -1;
     errno = failure;
     return false;
@@ -474,7 +475,7 @@ bool rewriteRecord(const Place& place, const CutOffRecord& record)
 {
     int lockHolder = -1;
     if (!writeRecord(place, record, lockHolder)) return false;
-    if (lockHolder >= 0) ::close(lockHolder);
+    if (lockHolder >= 0) calls::close(lockHolder);
     return true;
 }
 
@@ -486,7 +487,7 @@ namespace {
 bool claimPlace(const std::filesystem::path& temporary, const Place& place)
 {
     struct stat record {};
-    if (::lstat(place.record.c_str(), &record) == 0) {
+    if (calls::lstat(place.record.c_str(), &record) == 0) {
         errno = EEXIST;
         return false;
     }
@@ -508,10 +509,10 @@ std::optional<Place> writeCopy(const std::filesystem::path& target, const std::f
     const int fd = createTemporaryBeside(place.copy, std::nullopt, temporary, ignored);
     if (fd < 0) return std::nullopt;
     struct stat made {};
-    const bool written = ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes, flush) && ::fstat(fd, &made) == 0;
+    const bool written = calls::fchmod(fd, 0600) == 0 && writeAll(fd, bytes, flush) && calls::fstat(fd, &made) == 0;
     began = made.st_mtim.tv_sec;
     const int writeErrno = errno;
-    const bool closed = ::close(fd) == 0;
+    const bool closed = calls::close(fd) == 0;
     reachStep(InPlaceStep::CopyWritten, target);
     bool claimed = written && closed && claimPlace(temporary, place);
     for (unsigned number = 0; written && closed && !claimed && errno == EEXIST && number < kMostPlaces;) {
@@ -524,8 +525,8 @@ std::optional<Place> writeCopy(const std::filesystem::path& target, const std::f
     }
     if (claimed && (flush == FileFlush::Deferred || flushFolder(folder))) return place;
     const int failure = written && closed ? errno : writeErrno;
-    ::unlink(temporary.c_str());
-    if (claimed) ::unlink(place.copy.c_str());
+    calls::unlink(temporary.c_str());
+    if (claimed) calls::unlink(place.copy.c_str());
     errno = failure;
     return std::nullopt;
 }
@@ -542,7 +543,7 @@ bool keepAt(const std::filesystem::path& folder, const std::string& stem, const 
         return true;
     }
     const int failure = errno;
-    ::unlink(place->copy.c_str());
+    calls::unlink(place->copy.c_str());
     errno = failure;
     return false;
 }
@@ -620,8 +621,8 @@ bool keepNewCopy(const FileWrittenOver& over, const struct stat& roomMade, std::
 
 void removeCopy(const KeptCopy& kept)
 {
-    ::unlink(kept.copy.c_str());
-    if (!kept.record.empty()) ::unlink(kept.record.c_str());
+    calls::unlink(kept.copy.c_str());
+    if (!kept.record.empty()) calls::unlink(kept.record.c_str());
 }
 
 void removeCopies(const std::vector<KeptCopy>& copies)

@@ -1,6 +1,7 @@
-#include "shared/file_read.h"
+#include "shared/writer/file_read.h"
 
-#include "shared/write_mark.h"
+#include "shared/writer/file_calls.h"
+#include "shared/writer/write_mark.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -143,7 +144,7 @@ bool folderTakesNewFiles(const std::filesystem::path& folder)
     }
     // Judged as the file-system user (AT_EACCESS), access lists and a
     // read-only mount included.
-    const bool takes = ::faccessat(AT_FDCWD, std::get<0>(key).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    const bool takes = calls::faccessat(AT_FDCWD, std::get<0>(key).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
     const std::lock_guard lock(rights.guard);
     rights.takesNewFiles[key] = takes;
     return takes;
@@ -177,7 +178,7 @@ int holdWholeFile(int fd, bool exclusive, bool* waited)
     whole.l_whence = SEEK_SET; // from the start to the end, however the file grows
     if (waited) *waited = false;
     for (int waitedMs = 0;; waitedMs += kHoldPollMilliseconds) {
-        if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return 0;
+        if (calls::lockRange(fd, F_OFD_SETLK, &whole) == 0) return 0;
         if (errno == EINTR) continue;
         // A file system that keeps no locks (or not this kind) has none to hold.
         if (errno != EAGAIN && errno != EACCES) return 0;
@@ -197,7 +198,7 @@ template <typename Buffer> int readToEnd(int descriptor, Buffer& bytes, size_t e
     bytes.resize(expected + 1);
     size_t filled = 0;
     for (;;) {
-        const ssize_t got = ::read(descriptor, bytes.data() + filled, bytes.size() - filled);
+        const ssize_t got = calls::read(descriptor, bytes.data() + filled, bytes.size() - filled);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return errno;
         filled += static_cast<size_t>(got);
@@ -241,7 +242,7 @@ constexpr int kSaveShownPollMilliseconds = 20;
 std::optional<FileStamp> serversStamp(int dirfd, const char* path)
 {
     struct statx got {};
-    if (::statx(dirfd, path, AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &got) != 0) return std::nullopt;
+    if (calls::statx(dirfd, path, AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &got) != 0) return std::nullopt;
     const auto nanoseconds = [](const struct statx_timestamp& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
     return FileStamp{makedev(got.stx_dev_major, got.stx_dev_minor), got.stx_ino, static_cast<int64_t>(got.stx_size),
                      nanoseconds(got.stx_mtime), nanoseconds(got.stx_ctime)};
@@ -266,10 +267,10 @@ template <typename Buffer>
 int readOnce(const std::filesystem::path& path, Buffer& bytes, size_t largest, bool& opened, struct stat& status,
              bool& inPlace, bool& unsettled)
 {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = calls::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     opened = descriptor >= 0;
     if (!opened) return errno;
-    int error = ::fstat(descriptor, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+    int error = calls::fstat(descriptor, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
     inPlace = error == 0 && mayBeWrittenInPlace(path, status);
     const bool marked = inPlace && onSharedFileSystem(path, status);
     // The mark stands beside the file the writer resolved links to.
@@ -284,7 +285,7 @@ int readOnce(const std::filesystem::path& path, Buffer& bytes, size_t largest, b
         bool waited = false;
         error = holdWholeFile(descriptor, false, &waited);
         // What it is once a write in place that held it has ended.
-        if (error == 0 && waited && ::fstat(descriptor, &status) != 0) error = errno;
+        if (error == 0 && waited && calls::fstat(descriptor, &status) != 0) error = errno;
     }
     if (error == 0) {
         const auto size = static_cast<size_t>(status.st_size);
@@ -294,7 +295,7 @@ int readOnce(const std::filesystem::path& path, Buffer& bytes, size_t largest, b
         unsettled = serversStamp(descriptor, "") != before || saveMarked(at, status);
         if (unsettled) error = EBUSY;
     }
-    ::close(descriptor);
+    calls::close(descriptor);
     if (error != 0) bytes.clear();
     return error;
 }

@@ -4,14 +4,14 @@
 // (two computers on an sshfs or SMB share). Only the mark beside the file
 // keeps the teacher's reads and saves from the student's save under way.
 
-#include "shared/cut_off_copies.h"
-#include "shared/file_read.h"
-#include "shared/file_replace.h"
-#include "shared/file_write_in_place.h"
-#include "shared/write_mark.h"
+#include "shared/writer/cut_off_copies.h"
+#include "shared/writer/file_read.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/file_write_in_place.h"
+#include "shared/writer/write_mark.h"
 #include "tests/fuse_folder.h"
 #include "tests/shared/sleeps_counted.h"
-#include "tests/shared/writer_test_support.h"
+#include "tests/shared/writer/writer_test_support.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,12 +1,13 @@
-#include "shared/cut_off_copies.h"
+#include "shared/writer/cut_off_copies.h"
 
+#include "shared/writer/file_calls.h"
 #include "shared/byte_buffer.h"
 #include "shared/content_digest.h"
-#include "shared/cut_off_record.h"
+#include "shared/writer/cut_off_record.h"
 #include "shared/file_names.h"
-#include "shared/file_write_parts.h"
-#include "shared/mounted_place.h"
-#include "shared/write_mark.h"
+#include "shared/writer/file_write_parts.h"
+#include "shared/writer/mounted_place.h"
+#include "shared/writer/write_mark.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -155,7 +156,7 @@ bool anotherNameOf(const std::filesystem::path& named, const FileLooked& file)
 {
     struct stat other {};
     const struct stat& looked = file.status;
-    return named != file.target && ::lstat(named.c_str(), &other) == 0 && S_ISREG(other.st_mode) &&
+    return named != file.target && calls::lstat(named.c_str(), &other) == 0 && S_ISREG(other.st_mode) &&
            other.st_nlink > 1 && looked.st_nlink > 1 && other.st_size == looked.st_size &&
            nanoseconds(other.st_mtim) == nanoseconds(looked.st_mtim) &&
            nanoseconds(other.st_ctim) == nanoseconds(looked.st_ctim);
@@ -310,11 +311,11 @@ namespace {
 // hold (no write in place is at it meanwhile): false when it could not be.
 bool readHeld(const std::filesystem::path& target, ByteBuffer& bytes, struct stat& status)
 {
-    const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    const int fd = calls::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool read = holdWholeFile(fd, false) == 0 && ::fstat(fd, &status) == 0 &&
+    const bool read = holdWholeFile(fd, false) == 0 && calls::fstat(fd, &status) == 0 &&
                       readAllFrom(fd, bytes, static_cast<size_t>(status.st_size));
-    ::close(fd);
+    calls::close(fd);
     return read;
 }
 
@@ -365,14 +366,14 @@ bool finishUnderHold(const std::filesystem::path& path, std::string* error, std:
 {
     std::optional<FileLooked> file = fileAt(path);
     if (!file) return true;
-    const int fd = ::open(file->target.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    const int fd = calls::open(file->target.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         describeFailure(error, "written", path, errno);
         return false;
     }
     const auto fail = [&](const std::filesystem::path& named, const char* what, int errnoValue) {
         describeFailure(error, what, named, errnoValue);
-        ::close(fd);
+        calls::close(fd);
         return false;
     };
     // Under the hold: a second finisher waits, then finds the file done.
@@ -383,7 +384,7 @@ bool finishUnderHold(const std::filesystem::path& path, std::string* error, std:
     const auto saveShown = [&] { return marked && liveWriteMarkBeside(file->target, file->status); };
     ByteBuffer bytes;
     if (saveShown()) return fail(path, "read", EBUSY);
-    if (::fstat(fd, &file->status) != 0 || !readAllFrom(fd, bytes, static_cast<size_t>(file->status.st_size)))
+    if (calls::fstat(fd, &file->status) != 0 || !readAllFrom(fd, bytes, static_cast<size_t>(file->status.st_size)))
         return fail(path, "read", errno);
     if (saveShown()) return fail(path, "read", EBUSY);
     const uid_t user = fileSystemUser();
@@ -392,7 +393,7 @@ bool finishUnderHold(const std::filesystem::path& path, std::string* error, std:
         ownToOffer(recordsFor(*file, !plainFileOf(file->status, user), user, OtherNames::Ignored), bytes, *file,
                    user, nullptr);
     if (!cutOff) {
-        ::close(fd);
+        calls::close(fd);
         if (now) now->assign(bytes.begin(), bytes.end());
         return true;
     }
@@ -406,7 +407,7 @@ bool finishUnderHold(const std::filesystem::path& path, std::string* error, std:
     if (!overwriteFromStart(fd, saved, FileFlush::BeforeRename)) return fail(path, "written", errno);
     forgetCutOffWrite(cutOff->copy);
     if (now) now->assign(saved.begin(), saved.end());
-    if (::close(fd) != 0) {
+    if (calls::close(fd) != 0) {
         describeFailure(error, "written", path, errno);
         return false;
     }
@@ -424,12 +425,12 @@ void forgetCutOffWrite(const std::filesystem::path& copy)
 {
     const auto named = stemAndUser(copy.filename().native(), kCopyTag);
     struct stat status {};
-    if (!named || named->second != fileSystemUser() || ::lstat(copy.c_str(), &status) != 0 ||
+    if (!named || named->second != fileSystemUser() || calls::lstat(copy.c_str(), &status) != 0 ||
         !keptByUser(status, named->second))
         return;
     removePlace(placeOf(copy.parent_path(), named->first));
     // An earlier run's link to the copy's file (not a program text: a name of the writer's own).
-    ::unlink((copy.parent_path() / (named->first + std::string(kCopyFileTag))).c_str());
+    calls::unlink((copy.parent_path() / (named->first + std::string(kCopyFileTag))).c_str());
 }
 
 void noteCutOffWriteNamed(const std::filesystem::path& copy)

@@ -1,11 +1,12 @@
-#include "shared/file_write_in_place.h"
+#include "shared/writer/file_write_in_place.h"
 
+#include "shared/writer/file_calls.h"
 #include "shared/byte_buffer.h"
-#include "shared/cut_off_record.h"
+#include "shared/writer/cut_off_record.h"
 #include "shared/file_names.h"
-#include "shared/file_read.h"
-#include "shared/file_write_parts.h"
-#include "shared/write_mark.h"
+#include "shared/writer/file_read.h"
+#include "shared/writer/file_write_parts.h"
+#include "shared/writer/write_mark.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -35,8 +36,8 @@ void reachStep(InPlaceStep step, const std::filesystem::path& target)
 // to their length.
 bool overwriteFromStart(int fd, std::span<const uint8_t> bytes, FileFlush flush)
 {
-    return ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, bytes, FileFlush::Deferred) &&
-           ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && (flush == FileFlush::Deferred || flushToDisk(fd));
+    return calls::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, bytes, FileFlush::Deferred) &&
+           calls::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && (flush == FileFlush::Deferred || flushToDisk(fd));
 }
 
 namespace {
@@ -50,7 +51,7 @@ int makeRoom(int fd, off_t length, off_t wanted, bool& tailFirst)
 {
     tailFirst = false;
     if (wanted <= length) return 0;
-    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, wanted) == 0) return 0;
+    if (calls::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, wanted) == 0) return 0;
     if (errno != EOPNOTSUPP && errno != ENOSYS) return errno;
     tailFirst = true;
     return 0;
@@ -60,11 +61,11 @@ int makeRoom(int fd, off_t length, off_t wanted, bool& tailFirst)
 // when that failed: 0, or why (errno); the old bytes are unchanged either way.
 int writeTailFirst(int fd, off_t length, std::span<const uint8_t> bytes, FileFlush flush)
 {
-    const bool written = ::lseek(fd, length, SEEK_SET) == length &&
+    const bool written = calls::lseek(fd, length, SEEK_SET) == length &&
                          writeAll(fd, bytes.subspan(static_cast<size_t>(length)), flush);
     if (written) return 0;
     const int failure = errno;
-    [[maybe_unused]] const int cut = ::ftruncate(fd, length);
+    [[maybe_unused]] const int cut = calls::ftruncate(fd, length);
     return failure;
 }
 
@@ -73,7 +74,7 @@ int writeTailFirst(int fd, off_t length, std::span<const uint8_t> bytes, FileFlu
 bool holdsBytes(int fd, std::span<const uint8_t> bytes)
 {
     std::vector<uint8_t> kept;
-    return ::lseek(fd, 0, SEEK_SET) == 0 && readRestOfFile(fd, kept, bytes.size()) == 0 &&
+    return calls::lseek(fd, 0, SEEK_SET) == 0 && readRestOfFile(fd, kept, bytes.size()) == 0 &&
            std::equal(kept.begin(), kept.end(), bytes.begin(), bytes.end());
 }
 
@@ -103,9 +104,9 @@ void describeRefusal(std::string* error, const std::filesystem::path& path, int 
 void keepModificationTime(int fd, const struct stat& before)
 {
     struct stat now {};
-    if (::fstat(fd, &now) != 0 || nanoseconds(now.st_mtim) == nanoseconds(before.st_mtim)) return;
+    if (calls::fstat(fd, &now) != 0 || nanoseconds(now.st_mtim) == nanoseconds(before.st_mtim)) return;
     const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
-    [[maybe_unused]] const int kept = ::futimens(fd, times);
+    [[maybe_unused]] const int kept = calls::futimens(fd, times);
 }
 
 // What a write in place keeps before the file's first byte is written over.
@@ -135,7 +136,7 @@ int keepBeforeWriting(int fd, const struct stat& file, const std::filesystem::pa
     bool tailFirst = false;
     int refusal = makeRoom(fd, file.st_size, static_cast<off_t>(bytes.size()), tailFirst);
     struct stat roomMade {};
-    if (refusal == 0 && ::fstat(fd, &roomMade) != 0) refusal = errno;
+    if (refusal == 0 && calls::fstat(fd, &roomMade) != 0) refusal = errno;
     if (refusal == 0 && !keepNewCopy(over, roomMade, bytes, flush, kept.own, kept.lockHolder)) refusal = errno;
     if (refusal == 0 && tailFirst) {
         refusal = writeTailFirst(fd, file.st_size, bytes, flush);
@@ -167,7 +168,7 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
                   std::span<const uint8_t> bytes, std::string* error, FileFlush flush, KnownVersion* onlyOver,
                   FileStamp* written)
 {
-    const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    const int fd = calls::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         describeFailure(error, "written", path, errno);
         return false;
@@ -175,7 +176,7 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
     struct stat file {};
     int refusal = holdWholeFile(fd, true);
     // A file replaced under its name while this writer waited is another's save.
-    if (refusal == 0 && (::fstat(fd, &file) != 0 || !namesFile(target, file))) refusal = EBUSY;
+    if (refusal == 0 && (calls::fstat(fd, &file) != 0 || !namesFile(target, file))) refusal = EBUSY;
     // Where the hold may not reach every writer, this write's mark stands
     // beside the file from before anything is written until it is done.
     WriteMarkHold mark;
@@ -183,7 +184,7 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
     if (marked) refusal = mark.take(target, file);
     if (refusal == 0 && onlyOver && changedSince(*onlyOver, fd, file)) {
         describeChangedSince(error, path);
-        ::close(fd);
+        calls::close(fd);
         return false;
     }
     KeptBeforeWriting kept;
@@ -196,15 +197,15 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
     }
     if (refusal != 0) {
         describeRefusal(error, path, refusal, kept.earlierOffered());
-        ::close(fd);
-        if (kept.lockHolder >= 0) ::close(kept.lockHolder);
+        calls::close(fd);
+        if (kept.lockHolder >= 0) calls::close(kept.lockHolder);
         return false;
     }
     reachStep(InPlaceStep::CopyKept, target);
     // A second descriptor keeps the hold past the close that reports the write.
-    const int fileHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    const int fileHolder = calls::duplicate(fd);
     int failure = overwriteFromStart(fd, bytes, flush) ? 0 : errno;
-    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (calls::close(fd) != 0 && failure == 0) failure = errno;
     if (failure == 0 && marked && fileHolder >= 0 && !holdsBytes(fileHolder, bytes)) failure = EIO;
     if (failure == 0) noteWrittenStamp(fileHolder, written);
     reachStep(InPlaceStep::FileWritten, target);
@@ -215,8 +216,8 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
     } else {
         describeFailureWithCopy(error, path, failure, kept.own.copy);
     }
-    if (fileHolder >= 0) ::close(fileHolder);
-    if (kept.lockHolder >= 0) ::close(kept.lockHolder);
+    if (fileHolder >= 0) calls::close(fileHolder);
+    if (kept.lockHolder >= 0) calls::close(kept.lockHolder);
     return failure == 0;
 }
 

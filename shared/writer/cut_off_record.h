@@ -7,7 +7,7 @@
 
 #include "shared/byte_buffer.h"
 #include "shared/content_digest.h"
-#include "shared/file_write_parts.h"
+#include "shared/writer/file_write_parts.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>

@@ -1,10 +1,10 @@
-#include "shared/file_replace.h"
-#include "shared/file_write_in_place.h"
-#include "shared/write_leftovers.h"
-#include "shared/cut_off_copies.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/file_write_in_place.h"
+#include "shared/writer/write_leftovers.h"
+#include "shared/writer/cut_off_copies.h"
 
 #include "tests/full_file_system.h"
-#include "tests/shared/writer_test_support.h"
+#include "tests/shared/writer/writer_test_support.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

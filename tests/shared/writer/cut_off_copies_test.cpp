@@ -1,8 +1,8 @@
-#include "shared/cut_off_copies.h"
+#include "shared/writer/cut_off_copies.h"
 
-#include "shared/write_leftovers.h"
+#include "shared/writer/write_leftovers.h"
 #include "tests/fuse_folder.h"
-#include "tests/shared/writer_test_support.h"
+#include "tests/shared/writer/writer_test_support.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The key of a file wherever its file system is mounted: by the mount's
 // source where that names a place, else by the resolved path.
 
-#include "shared/mounted_place.h"
+#include "shared/writer/mounted_place.h"
 
-#include "shared/cut_off_copies.h"
+#include "shared/writer/cut_off_copies.h"
 #include "tests/fuse_folder.h"
-#include "tests/shared/writer_test_support.h"
+#include "tests/shared/writer/writer_test_support.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 // such a save is at work, a save by rename that meets one, and a save that
 // replaces only the version its caller knows.
 
-#include "shared/cut_off_copies.h"
-#include "shared/file_read.h"
-#include "shared/file_replace.h"
-#include "shared/file_write_in_place.h"
-#include "tests/shared/writer_test_support.h"
+#include "shared/writer/cut_off_copies.h"
+#include "shared/writer/file_read.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/file_write_in_place.h"
+#include "tests/shared/writer/writer_test_support.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

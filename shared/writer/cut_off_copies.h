@@ -25,7 +25,7 @@
 // cannot be read keeps its copy, and the log (setCutOffLog) says where.
 
 #include "shared/content_digest.h"
-#include "shared/file_read.h"
+#include "shared/writer/file_read.h"
 
 #include <sys/stat.h>
 

@@ -1,8 +1,9 @@
-#include "shared/write_mark.h"
+#include "shared/writer/write_mark.h"
 
-#include "shared/file_replace.h"
-#include "shared/file_write_parts.h"
-#include "shared/mounted_place.h"
+#include "shared/writer/file_calls.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/file_write_parts.h"
+#include "shared/writer/mounted_place.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -142,7 +143,7 @@ bool userMayWrite(uid_t user, const struct stat& status, const std::filesystem::
     if ((status.st_mode & S_IWGRP) == 0) return false;
     // Where an access list is set, the group bits are its mask: a user it
     // names may write.
-    return inGroup(user, status.st_gid) || ::getxattr(file.c_str(), "system.posix_acl_access", nullptr, 0) > 0;
+    return inGroup(user, status.st_gid) || calls::getxattr(file.c_str(), "system.posix_acl_access", nullptr, 0) > 0;
 }
 
 namespace {
@@ -186,15 +187,15 @@ Looked lookAt(const std::filesystem::path& mark, const struct stat& target, cons
 {
     Looked looked;
     // not a program text: the mark's name, the target's beside the writer's tag
-    const int fd = ::open(mark.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = calls::open(mark.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     std::string text(kWriteMarkBytes + 1, '\0');
     ssize_t got = 0;
     if (fd >= 0) {
-        if (::fstat(fd, &looked.status) != 0) looked.error = errno;
-        else if (S_ISREG(looked.status.st_mode) && (got = ::pread(fd, text.data(), text.size(), 0)) < 0)
+        if (calls::fstat(fd, &looked.status) != 0) looked.error = errno;
+        else if (S_ISREG(looked.status.st_mode) && (got = calls::pread(fd, text.data(), text.size(), 0)) < 0)
             looked.error = errno;
-        ::close(fd);
-    } else if ((errno != EACCES && errno != ELOOP) || ::lstat(mark.c_str(), &looked.status) != 0) {
+        calls::close(fd);
+    } else if ((errno != EACCES && errno != ELOOP) || calls::lstat(mark.c_str(), &looked.status) != 0) {
         looked.error = errno;
     }
     if (looked.error != 0) return looked;
@@ -259,20 +260,20 @@ struct WriteMarkHold::Held {
 
     ~Held()
     {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) calls::close(fd);
     }
 
     bool write(const WriteMark& what)
     {
         const std::string text = writeMarkText(what);
-        return ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
-               ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
+        return calls::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+               calls::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && calls::fsync(fd) == 0;
     }
     // Still this writer's: another writer may have taken it over after a stall.
     bool stillOurs()
     {
         std::string text(kWriteMarkBytes, '\0');
-        const ssize_t got = ::pread(fd, text.data(), text.size(), 0);
+        const ssize_t got = calls::pread(fd, text.data(), text.size(), 0);
         if (got != static_cast<ssize_t>(text.size())) return false;
         const std::optional<WriteMark> read = readWriteMark(text);
         return read && read->token == mark.token && namesOpenFile(path, fd);
@@ -281,7 +282,7 @@ struct WriteMarkHold::Held {
     bool post()
     {
         struct stat written {};
-        if (!write(mark) || ::fstat(fd, &written) != 0) return false;
+        if (!write(mark) || calls::fstat(fd, &written) != 0) return false;
         serverAtStart = written.st_mtim.tv_sec;
         bootAtStart = secondsSinceBoot();
         return true;
@@ -315,7 +316,7 @@ struct WriteMarkHold::Held {
         }
         if (!stillOurs()) return;
         // not a program text: the mark's name, the target's beside the writer's tag
-        if (made && !keepName && ::unlink(path.c_str()) == 0) return;
+        if (made && !keepName && calls::unlink(path.c_str()) == 0) return;
         // Another user's file taken over: it stays, dated long ago, no one's.
         write(WriteMark{mark.computer, {}, mark.token, 1});
     }
@@ -351,8 +352,8 @@ bool removeStale(const std::filesystem::path& path, const struct stat& judged)
 {
     struct stat now {};
     // not a program text: the mark's name, the target's beside the writer's tag
-    return ::lstat(path.c_str(), &now) == 0 && now.st_ino == judged.st_ino && now.st_dev == judged.st_dev &&
-           ::unlink(path.c_str()) == 0;
+    return calls::lstat(path.c_str(), &now) == 0 && now.st_ino == judged.st_ino && now.st_dev == judged.st_dev &&
+           calls::unlink(path.c_str()) == 0;
 }
 
 // The stale mark at `path` opened to be written over, where it cannot be
@@ -360,11 +361,11 @@ bool removeStale(const std::filesystem::path& path, const struct stat& judged)
 int openStaleToWrite(const std::filesystem::path& path, const struct stat& judged)
 {
     // not a program text: the mark's name, the target's beside the writer's tag
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = calls::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || opened.st_ino != judged.st_ino || opened.st_dev != judged.st_dev) {
-        ::close(fd);
+    if (calls::fstat(fd, &opened) != 0 || opened.st_ino != judged.st_ino || opened.st_dev != judged.st_dev) {
+        calls::close(fd);
         return -1;
     }
     return fd;
@@ -383,11 +384,11 @@ int WriteMarkHold::take(const std::filesystem::path& target, const struct stat& 
     for (int tries = 0; slot < kWriteMarkSlots && tries < 3 * kWriteMarkSlots; ++tries) {
         held->path = writeMarkPath(target, slot);
         // not a program text: the mark's name, the target's beside the writer's tag
-        held->fd = ::open(held->path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        held->fd = calls::open(held->path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (held->fd >= 0) {
             held->made = true;
             // Readable by every user who looks, whatever the umask.
-            static_cast<void>(::fchmod(held->fd, 0644));
+            static_cast<void>(calls::fchmod(held->fd, 0644));
             break;
         }
         if (errno != EEXIST) {

@@ -5,12 +5,12 @@
 // allocation call: the writer writes a grown tail first there), as a
 // student through the file-system user id where the suite may make one.
 
-#include "shared/cut_off_copies.h"
+#include "shared/writer/cut_off_copies.h"
 
-#include "shared/write_leftovers.h"
+#include "shared/writer/write_leftovers.h"
 #include "tests/full_file_system.h"
 #include "tests/fuse_folder.h"
-#include "tests/shared/writer_test_support.h"
+#include "tests/shared/writer/writer_test_support.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

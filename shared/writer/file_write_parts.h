@@ -6,9 +6,9 @@
 // named otherwise below). The cut-off record's own parts are in
 // cut_off_record.h. Not for use outside the writer.
 
-#include "shared/cut_off_copies.h"
-#include "shared/file_replace.h"
-#include "shared/file_write_in_place.h"
+#include "shared/writer/cut_off_copies.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/file_write_in_place.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>

@@ -17,7 +17,7 @@
 // (write_leftovers.h).
 
 #include "shared/content_digest.h"
-#include "shared/file_read.h"
+#include "shared/writer/file_read.h"
 
 #include <cstdint>
 #include <limits>

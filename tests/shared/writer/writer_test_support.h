@@ -3,9 +3,9 @@
 // accesses made as an ordinary user, a write in place cut off in a child
 // process, and one held up in the middle of its write on a thread.
 
-#include "shared/cut_off_copies.h"
-#include "shared/file_replace.h"
-#include "shared/file_write_in_place.h"
+#include "shared/writer/cut_off_copies.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/file_write_in_place.h"
 #include "tests/shared/file_access_as.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // neither remove nor write, and never because of a mark whose owner may not
 // write the file.
 
-#include "shared/file_replace.h"
-#include "shared/write_mark.h"
-#include "tests/shared/writer_test_support.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/write_mark.h"
+#include "tests/shared/writer/writer_test_support.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
