@@ -36,7 +36,9 @@ public:
     // or it tells every time to the last million seconds (as a server with
     // coarse times).
     // Or, NoLocks, every lock call answers ENOLCK (NFS without its lock service).
-    enum class Kind { Plain, SourceNamesBacking, CoarseTimes, NoLocks };
+    // Or, Allocates, the allocation call is passed on (a plain mount has none),
+    // and no status is kept between calls: another mount's writes show at once.
+    enum class Kind { Plain, SourceNamesBacking, CoarseTimes, NoLocks, Allocates };
     // `backing` passed through at `point` (both made when missing).
     FuseFolder(const std::filesystem::path& backing, const std::filesystem::path& point, Kind kind = Kind::Plain)
         : backing_(backing), point_(point), kind_(kind)
@@ -75,6 +77,7 @@ private:
             const char* option = kind_ == Kind::SourceNamesBacking ? "--source-names-backing"
                                  : kind_ == Kind::CoarseTimes      ? "--coarse-times"
                                  : kind_ == Kind::NoLocks          ? "--no-locks"
+                                 : kind_ == Kind::Allocates        ? "--allocates"
                                                                    : nullptr;
             ::execl(RW_PASSTHROUGH_FOLDER, RW_PASSTHROUGH_FOLDER, backing_.c_str(), point_.c_str(), option, nullptr);
             ::_exit(127);

@@ -5,9 +5,15 @@
 // that caller. Locks are kept by the kernel for the mount alone, as each
 // computer keeps its own on an sshfs or SMB nobrl home: two mounts of one
 // folder stand for two computers. With --no-locks every lock call answers
-// ENOLCK, as an NFS home whose lock service cannot be reached does.
+// ENOLCK, as an NFS home whose lock service cannot be reached does. It has
+// no allocation call (as sshfs and NFS before 4.2), unless --allocates
+// passes it on to the backing folder's file system; that mount also keeps
+// no status of a file or a name (asked anew at each call), so what another
+// mount of the folder wrote shows at once, as it does at an NFS client's
+// next open.
 //
 //   rw_passthrough_folder <backing folder> <mount point> [--source-names-backing] [--coarse-times] [--no-locks]
+//                         [--allocates]
 //
 // It mounts (allow_other, default_permissions: the administrator runs it,
 // the tests' other users reach it) and goes into the background; a lazy
@@ -50,6 +56,7 @@ int owned(const char* path)
 // With --coarse-times every time is told to the last million seconds (as a
 // server that keeps coarse times gives files made together equal times).
 bool coarseTimes = false;
+bool allocates = false;
 constexpr time_t kCoarseSeconds = 1000000;
 
 void coarsen(struct timespec& time)
@@ -136,6 +143,7 @@ int do_release(const char* path, struct fuse_file_info* file)
 int do_fsync(const char* path, int data, struct fuse_file_info* file)
 {
     static_cast<void>(path);
+    if (allocates) return 0;
     return result(data ? fdatasync(static_cast<int>(file->fh)) : fsync(static_cast<int>(file->fh)));
 }
 
@@ -145,6 +153,12 @@ int do_truncate(const char* path, off_t size, struct fuse_file_info* file)
     char at[PATH_MAX];
     real(at, path);
     return result(truncate(at, size));
+}
+
+int do_fallocate(const char* path, int mode, off_t offset, off_t length, struct fuse_file_info* file)
+{
+    static_cast<void>(path);
+    return result(fallocate(static_cast<int>(file->fh), mode, offset, length));
 }
 
 int do_unlink(const char* path)
@@ -254,7 +268,7 @@ int refuse_flock(const char* path, struct fuse_file_info* file, int operation)
     return -ENOLCK;
 }
 
-fuse_operations operations(bool noLocks)
+fuse_operations operations(bool noLocks, bool allocates)
 {
     fuse_operations table{};
     table.getattr = do_getattr;
@@ -277,6 +291,7 @@ fuse_operations operations(bool noLocks)
     table.readdir = do_readdir;
     table.create = do_create;
     table.utimens = do_utimens;
+    if (allocates) table.fallocate = do_fallocate;
     if (noLocks) {
         table.lock = refuse_lock;
         table.flock = refuse_flock;
@@ -295,12 +310,14 @@ int main(int argc, char** argv)
         namesBacking = namesBacking || strcmp(argv[at], "--source-names-backing") == 0;
         coarseTimes = coarseTimes || strcmp(argv[at], "--coarse-times") == 0;
         noLocks = noLocks || strcmp(argv[at], "--no-locks") == 0;
+        allocates = allocates || strcmp(argv[at], "--allocates") == 0;
         known = known && (strcmp(argv[at], "--source-names-backing") == 0 || strcmp(argv[at], "--coarse-times") == 0 ||
-                          strcmp(argv[at], "--no-locks") == 0);
+                          strcmp(argv[at], "--no-locks") == 0 || strcmp(argv[at], "--allocates") == 0);
     }
     if (!known || !realpath(argv[1], backing)) {
         fprintf(stderr,
-                "usage: %s <backing folder> <mount point> [--source-names-backing] [--coarse-times] [--no-locks]\n",
+                "usage: %s <backing folder> <mount point> [--source-names-backing] [--coarse-times] [--no-locks] "
+                "[--allocates]\n",
                 argv[0]);
         return 2;
     }
@@ -308,9 +325,10 @@ int main(int argc, char** argv)
     // backing folder (as a passed-through folder's file system names it).
     std::string options = "allow_other,default_permissions,fsname=";
     options += namesBacking ? backing : "rwtest";
+    if (allocates) options += ",attr_timeout=0,entry_timeout=0,negative_timeout=0";
     char optionSwitch[] = "-o";
     char singleThreaded[] = "-s";
     char* arguments[] = {argv[0], argv[2], optionSwitch, options.data(), singleThreaded, nullptr};
-    const fuse_operations table = operations(noLocks);
+    const fuse_operations table = operations(noLocks, allocates);
     return fuse_main(5, arguments, &table, nullptr);
 }

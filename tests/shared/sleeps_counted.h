@@ -7,5 +7,9 @@
 namespace testing_support {
 
 long pausesOfThisThread();
+// While set, every pause of this process is counted but takes no time: for
+// waits a test ends by other means (a gate that answers a wait's next round
+// at once).
+void setPausesInstant(bool instant);
 
 } // namespace testing_support
