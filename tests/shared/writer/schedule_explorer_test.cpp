@@ -48,6 +48,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -131,8 +133,10 @@ struct GateRules {
 
 GateRules gateRules;
 int reportFd = -1;        // a child's report pipe
+int goFd = -1;            // a child's pipe from its parent: a stall ends at its end
 std::string reachedCall;  // the call the action is at, as listed
 std::atomic<int> callsMade{0};
+std::thread::id numberedThread; // the thread whose calls are numbered
 std::atomic<bool> diskFull{false};
 std::mutex listedGuard;
 std::vector<std::pair<Call, std::string>> listedCalls;
@@ -149,7 +153,7 @@ std::string fileNameOf(const CallAsked& asked)
 
 // A reader that finds a save shown (a live mark, a lock held, the file
 // changing under it) reads again every few milliseconds for a few seconds.
-// With the writer stopped nothing changes meanwhile, so every later round
+// With the writer stalled nothing changes meanwhile, so every later round
 // finds what the first found, and the wait ends as its last round would:
 // the second round's open of the file (after the reading thread paused) is
 // answered EBUSY, being saved. The reader's pauses take no time.
@@ -163,21 +167,59 @@ bool laterRoundOfAWait(const CallAsked& asked)
     return later;
 }
 
+// A stall: the work's thread tells its parent it reached call k and waits
+// for the word to go on; meanwhile every call of the process's other
+// threads (its mark's touches) waits too, as all of a suspended computer
+// does. (Held here rather than by SIGSTOP, which a shell's job control or
+// a runner may undo with a SIGCONT of its own.)
+std::mutex stallGuard;
+std::condition_variable stallEnded;
+bool stalled = false;
+
+void stallUntilLetGo()
+{
+    {
+        const std::lock_guard lock(stallGuard);
+        stalled = true;
+    }
+    constexpr char kStalled = 'S';
+    char go = 0;
+    if (::write(reportFd, &kStalled, 1) == 1)
+        while (::read(goFd, &go, 1) < 0 && errno == EINTR) {}
+    {
+        const std::lock_guard lock(stallGuard);
+        stalled = false;
+    }
+    stallEnded.notify_all();
+}
+
+void waitWhileStalled()
+{
+    std::unique_lock lock(stallGuard);
+    stallEnded.wait(lock, [] { return !stalled; });
+}
+
+// Numbers the calls of the thread doing the work (the mark's touches come
+// on a thread of their own, on their own time: unnumbered, and held with
+// the rest by a stall), acts at call k, and answers as the file system
+// stood for answers.
 int gate(const CallAsked& asked)
 {
-    const int number = ++callsMade;
-    if (gateRules.listing) {
+    const bool numbered = std::this_thread::get_id() == numberedThread;
+    if (!numbered) waitWhileStalled();
+    const int number = numbered ? ++callsMade : 0;
+    if (numbered && gateRules.listing) {
         const std::lock_guard lock(listedGuard);
         listedCalls.emplace_back(asked.call, fileNameOf(asked));
     }
-    if (number == gateRules.at) {
+    if (numbered && number == gateRules.at) {
         reachedCall = std::string(rw::file_calls::callName(asked.call)) + ' ' + fileNameOf(asked);
         if (gateRules.action == AtCall::Kill) {
             const std::string said = "reached\n" + std::to_string(reachedCall.size()) + '\n' + reachedCall;
             [[maybe_unused]] const ssize_t put = ::write(reportFd, said.data(), said.size());
             ::kill(::getpid(), SIGKILL);
         }
-        if (gateRules.action == AtCall::Stall) ::kill(::getpid(), SIGSTOP); // every thread, until SIGCONT
+        if (gateRules.action == AtCall::Stall) stallUntilLetGo();
         if (gateRules.action == AtCall::DiskFull) diskFull = true;
     }
     if (diskFull && (asked.call == Call::Write || asked.call == Call::Allocate)) return ENOSPC;
@@ -187,10 +229,12 @@ int gate(const CallAsked& asked)
     return 0;
 }
 
-// The gate of this process from now on, with `rules`, counting from zero.
+// The gate of this process from now on, with `rules`, counting the calling
+// thread's calls from zero.
 void setGate(const GateRules& rules)
 {
     gateRules = rules;
+    numberedThread = std::this_thread::get_id();
     callsMade = 0;
     diskFull = false;
     readerOpened = false;
@@ -243,18 +287,27 @@ private:
     std::map<std::string, std::string> fields_;
 };
 
-// A forked process running `work`; its report comes back through a pipe.
+// A forked process running `work`; its report comes back through a pipe,
+// after the one byte of a stall where it stalls.
 class Child {
 public:
     explicit Child(const std::function<Report()>& work)
     {
         int ends[2] = {-1, -1};
-        if (::pipe2(ends, O_CLOEXEC) != 0) return;
+        int go[2] = {-1, -1};
+        if (::pipe2(ends, O_CLOEXEC) != 0 || ::pipe2(go, O_CLOEXEC) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(ends[0]);
+            ::close(go[1]);
             reportFd = ends[1];
-            const std::string text = work().put("reached", reachedCall).encoded();
+            goFd = go[0];
+            // On a thread of its own: the writer's random numbers (its marks'
+            // tokens, its temporary names) are drawn per thread, and a forked
+            // thread would draw its parent's next ones, as no other computer's
+            // writer does.
+            std::string text;
+            std::thread([&] { text = work().put("reached", reachedCall).encoded(); }).join();
             for (size_t done = 0; done < text.size();) {
                 const ssize_t put = ::write(ends[1], text.data() + done, text.size() - done);
                 if (put <= 0) break;
@@ -263,7 +316,9 @@ public:
             ::_exit(0);
         }
         ::close(ends[1]);
+        ::close(go[0]);
         output_ = ends[0];
+        go_ = go[1];
     }
     ~Child()
     {
@@ -272,28 +327,33 @@ public:
             ::waitpid(pid_, nullptr, 0);
         }
         if (output_ >= 0) ::close(output_);
+        if (go_ >= 0) ::close(go_);
     }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
     pid_t pid() const { return pid_; }
-    // Waits until the child stops (true) or ends (false).
-    bool stopped()
+    // Waits until the child stalls (true) or ends (false).
+    bool stalled()
     {
-        int status = 0;
-        if (::waitpid(pid_, &status, WUNTRACED) != pid_) return false;
-        if (WIFSTOPPED(status)) return true;
-        ended_ = true;
-        status_ = status;
-        return false;
+        char said = 0;
+        ssize_t got = 0;
+        while ((got = ::read(output_, &said, 1)) < 0 && errno == EINTR) {}
+        if (got == 1 && said != 'S') read_ += said; // the first byte of its report
+        return got == 1 && said == 'S';
     }
-    void resume() { ::kill(pid_, SIGCONT); }
+    // Lets a stalled child go on.
+    void letGo()
+    {
+        constexpr char kGo = 'G';
+        [[maybe_unused]] const ssize_t put = ::write(go_, &kGo, 1);
+    }
     // Whether it was killed (else it ended of itself), once it has ended.
     bool killed() const { return !WIFEXITED(status_); }
     // Its report once it has ended (of a killed child, the call it reached).
     Report finish()
     {
-        std::string text;
+        std::string text = read_;
         char buffer[4096];
         for (ssize_t got = 0; output_ >= 0 && (got = ::read(output_, buffer, sizeof buffer)) != 0;) {
             if (got < 0 && errno == EINTR) continue;
@@ -310,6 +370,8 @@ public:
 private:
     pid_t pid_ = -1;
     int output_ = -1;
+    int go_ = -1;
+    std::string read_; // what stalled() read of the report
     bool ended_ = false;
     int status_ = 0;
 };
@@ -961,7 +1023,9 @@ void ScheduleExplorer::nextOpen(const Walk& walk, const Scene& scene, const Vers
 void ScheduleExplorer::settle(const Walk& walk, const Scene& scene, const Versions& versions, const Outcome& o,
                               Share share, Violations& found)
 {
-    int cuts = walk.cutsBefore() + (o.writer.ended && o.writer.ok ? 0 : 1) + (o.other.ended && !o.other.ok ? 1 : 0);
+    // A save stalled in the one window cuts the other's save as a kill would.
+    int cuts = walk.cutsBefore() + (o.writer.ended && o.writer.ok ? 0 : 1) + (o.other.ended && !o.other.ok ? 1 : 0) +
+               (o.writersMarkTakenOver && o.inTheOneWindow ? 1 : 0);
     for (const fs::path& copy : entriesOf(scene.backing, isCopyName)) {
         const std::string kept = contents(copy);
         if (kept != o.final.bytes && versions.whole(kept) && !names(o.writersNextOpen, kept) &&
@@ -976,8 +1040,10 @@ void ScheduleExplorer::settle(const Walk& walk, const Scene& scene, const Versio
         if (!offers(rw::cutOffWritesOf(scene.firstFile()), later))
             found.push_back("a save cut off after it is not offered at the next open");
     }
+    // The other computer's user first: its save, where the file still holds
+    // it whole, finds the copy a take-over kept and removes it.
     std::vector<uid_t> users{kStudent};
-    if (o.kind == Kind::Stall && share == Share::StickyAnotherUser) users.push_back(kOtherStudent);
+    if (o.kind == Kind::Stall && share == Share::StickyAnotherUser) users.insert(users.begin(), kOtherStudent);
     for (const uid_t user : users) {
         const FileAccessAs as(user, kClassGroup);
         const rw::CutOffWrites asked = rw::cutOffWritesOf(scene.firstFile());
@@ -1039,13 +1105,13 @@ Violations ScheduleExplorer::runSchedule(const Walk& walk, Kind kind, int at, Sh
         const Report retry = runWalked(walk, scene, versions, after);
         return report.put("retry ok", retry.get("ok")).put("retry error", retry.get("error"));
     });
-    if ((kind == Kind::Stall || kind == Kind::Read) && !writer.stopped()) {
+    if ((kind == Kind::Stall || kind == Kind::Read) && !writer.stalled()) {
         found.push_back("the work did not reach its call");
         return found;
     }
     if (kind == Kind::Stall) saveFromAnotherComputer(walk, scene, versions, share, before, writer.pid(), o);
     if (kind == Kind::Read) readMeanwhile(walk, scene, versions, o);
-    if (kind == Kind::Stall || kind == Kind::Read) writer.resume();
+    if (kind == Kind::Stall || kind == Kind::Read) writer.letGo();
     const Report report = writer.finish();
     if (withoutDigits(report.get("reached")) != withoutDigits(called(calls, at)))
         found.push_back("the work's call " + std::to_string(at) + " is not the one counted: " + report.get("reached"));
