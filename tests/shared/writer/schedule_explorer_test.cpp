@@ -7,11 +7,12 @@
 // call k, in a child process whose gate (shared/writer/file_calls.h):
 // - kills it at call k; then comes the same user's next open (for the
 //   program's own files, the start's finishing and their read);
-// - stops it whole at call k, as a laptop suspended, while another computer
-//   saves the same file once the stale limit has passed on the server's
-//   clock (the marks' times are moved back, not waited for), then lets it
-//   go on: the same user in a plain folder, another user in a sticky one;
-// - stops it at call k while a reader reads the file and looks for cut-off
+// - stalls it at call k, every call of its other threads too, as a laptop
+//   suspended, while another computer saves the same file once the stale
+//   limit has passed on the server's clock (the marks' times are moved
+//   back, not waited for), then lets it go on: the same user in a plain
+//   folder, another user in a sticky one;
+// - stalls it at call k while a reader reads the file and looks for cut-off
 //   saves, as the diagram's open and the settings' read do;
 // - finds the disk full from call k on (at each write and allocation it
 //   makes), then the user's own retry follows with room again.
@@ -545,7 +546,7 @@ struct Outcome {
     Kind kind = Kind::Kill;
     bool inTheOneWindow = false;       // call k changes the file, right after the work asked for its mark
     bool afterFirstByte = false;       // call k comes after the work's first write into the file
-    bool writersMarkTakenOver = false; // its whole mark stood at the stop, and another's save went past it
+    bool writersMarkTakenOver = false; // its whole mark stood at the stall, and another's save went past it
     SaveReport writer, other, retry;
     FileState afterOther, afterRefusal, final;
     bool copyAfterRefusal = false;
@@ -592,16 +593,16 @@ void takenOverWriterWritesNothing(const Outcome& o, const Versions& versions, Vi
 {
     if (!o.writersMarkTakenOver) return;
     if (!o.inTheOneWindow && o.final.bytes != o.afterOther.bytes)
-        found.push_back("the stopped writer wrote or cut the file after its mark was taken over");
+        found.push_back("the stalled writer wrote or cut the file after its mark was taken over");
     else if (!o.inTheOneWindow && o.final.modifiedNs != o.afterOther.modifiedNs)
-        found.push_back("the stopped writer re-dated the file after its mark was taken over");
+        found.push_back("the stalled writer re-dated the file after its mark was taken over");
     if (o.writer.ok && o.final.bytes != versions.writer)
-        found.push_back("the stopped writer told its user the save was made while the file holds another version");
+        found.push_back("the stalled writer told its user the save was made while the file holds another version");
     if (o.writer.ok && o.other.ok && !o.inTheOneWindow)
         found.push_back("both saves were told they were made: one wrote over the other unasked");
     if (!versions.whole(o.final.bytes) && !offers(o.writersNextOpen, versions.writer) &&
         !names(o.othersNextOpen, versions.other))
-        found.push_back("the stopped writer kept no copy of its version where the file holds it torn");
+        found.push_back("the stalled writer kept no copy of its version where the file holds it torn");
 }
 
 // 3. "The one window no file system without locks can close (a stall
@@ -613,7 +614,7 @@ void theOneWindowLosesNoVersionSilently(const Outcome& o, const Versions& versio
 {
     if (!o.writersMarkTakenOver || !o.inTheOneWindow || !o.other.ok || o.final.bytes == versions.other) return;
     if (o.writer.ok && o.final.bytes != versions.writer)
-        found.push_back("in the one window the stopped writer's read-back did not tell its user");
+        found.push_back("in the one window the stalled writer's read-back did not tell its user");
     if (!names(o.othersNextOpen, versions.other))
         found.push_back("in the one window the save that took the mark over kept no copy its next open names");
 }
@@ -648,10 +649,10 @@ void aRefusalLeavesNothingInTheWay(const Outcome& o, const Versions& versions, V
 
 // ---- the suite's folders and the schedules
 
-// Whether the work's child process stands for another computer: while this
-// process saves as another computer's program, or reads as one where locks
-// answer ENOLCK (a reader of the writer's own computer where each keeps its
-// own locks).
+// Whether the work's child process stands for another computer than this
+// process's: in a stall, while this process saves as the other computer;
+// in a read where lock calls answer ENOLCK (where each computer keeps its
+// own locks, the reader is on the writer's computer, its locks in the way).
 bool writerElsewhere(const Walk& walk, Kind kind)
 {
     return kind == Kind::Stall || (kind == Kind::Read && walk.noLocks);
@@ -924,9 +925,9 @@ bool changesTheFile(const std::pair<Call, std::string>& call, const std::string&
            std::all_of(name.end() - 8, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Whether a stop at call k falls in the one window no file system without
+// Whether a stall at call k falls in the one window no file system without
 // locks can close: k changes the file right after the work looked at its
-// mark (the last call before it was on a mark), so the stop is as one
+// mark (the last call before it was on a mark), so the stall is as one
 // inside that write, cut or rename, which goes on after the stall
 // whatever the work asked. Anywhere else a work can ask before it changes
 // the file.
@@ -936,7 +937,7 @@ bool inTheOneWindow(const std::vector<std::pair<Call, std::string>>& calls, int 
            isMarkName(calls[static_cast<size_t>(at - 2)].second);
 }
 
-// While the student's work (on another computer) is stopped at call k, this
+// While the student's work (on another computer) is stalled at call k, this
 // computer, once the stale limit passed, saves the same file over the
 // version it opened before (`known`): the student again in a plain folder,
 // or another student in a sticky class share.
@@ -957,7 +958,7 @@ void ScheduleExplorer::saveFromAnotherComputer(const Walk& walk, const Scene& sc
     o.writersMarkTakenOver = markStood && (o.other.ok || !markOfProcessStands(scene.backing, writer));
 }
 
-// While the work is stopped at call k, a reader: on another computer where
+// While the work is stalled at call k, a reader: on another computer where
 // locks answer ENOLCK (only marks keep it out), else on the writer's (its
 // locks and marks). Another user opens a handout (its read and its look for
 // cut-off saves), and the student's own other program looks for them; the
