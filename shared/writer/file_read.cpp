@@ -1,6 +1,7 @@
 #include "shared/writer/file_read.h"
 
 #include "shared/writer/file_calls.h"
+#include "shared/writer/user_rights.h"
 #include "shared/writer/write_mark.h"
 
 #include <fcntl.h>
@@ -51,13 +52,8 @@ bool renameLosesFile(const struct stat& status, uid_t writer, bool inFilesGroup)
 bool userHasGroup(gid_t group)
 {
     // An invalid id changes nothing and answers the one in force.
-    if (::setfsuid(static_cast<uid_t>(-1)) == 0 || static_cast<gid_t>(::setfsgid(static_cast<gid_t>(-1))) == group)
-        return true;
-    const int count = ::getgroups(0, nullptr);
-    if (count <= 0) return false;
-    std::vector<gid_t> groups(static_cast<size_t>(count));
-    const int got = ::getgroups(count, groups.data());
-    return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+    const auto user = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
+    return user == 0 || userInGroup(user, group);
 }
 
 namespace {

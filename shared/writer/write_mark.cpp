@@ -4,16 +4,13 @@
 #include "shared/writer/file_replace.h"
 #include "shared/writer/file_write_parts.h"
 #include "shared/writer/mounted_place.h"
+#include "shared/writer/user_rights.h"
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <charconv>
@@ -21,7 +18,6 @@
 #include <mutex>
 #include <random>
 #include <thread>
-#include <vector>
 
 namespace rw {
 
@@ -120,34 +116,6 @@ MarkState judgeMark(const FoundMark& found, std::optional<int64_t> serverNow, in
 
 namespace {
 
-bool inGroup(uid_t user, gid_t group)
-{
-    std::vector<char> buffer(16384);
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return true;
-    if (found->pw_gid == group) return true;
-    std::vector<gid_t> groups(256);
-    auto count = static_cast<int>(groups.size());
-    if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) return true;
-    groups.resize(static_cast<size_t>(count));
-    return std::find(groups.begin(), groups.end(), group) != groups.end();
-}
-
-} // namespace
-
-bool userMayWrite(uid_t user, const struct stat& status, const std::filesystem::path& file)
-{
-    if (user == 0 || (status.st_mode & S_IWOTH) != 0) return true;
-    if (user == status.st_uid) return (status.st_mode & S_IWUSR) != 0;
-    if ((status.st_mode & S_IWGRP) == 0) return false;
-    // Where an access list is set, the group bits are its mask: a user it
-    // names may write.
-    return inGroup(user, status.st_gid) || calls::getxattr(file.c_str(), "system.posix_acl_access", nullptr, 0) > 0;
-}
-
-namespace {
-
 int64_t ownSecondsNow()
 {
     struct timespec now {};
@@ -202,7 +170,9 @@ Looked lookAt(const std::filesystem::path& mark, const struct stat& target, cons
     text.resize(static_cast<size_t>(got));
     looked.found.mark = S_ISREG(looked.status.st_mode) ? readWriteMark(text) : std::nullopt;
     looked.found.fileSeconds = looked.status.st_mtim.tv_sec;
-    looked.found.ownerMayWrite = S_ISREG(looked.status.st_mode) && userMayWrite(looked.status.st_uid, target, file);
+    // A maker this computer does not know counts in the group it gave its mark.
+    looked.found.ownerMayWrite =
+        S_ISREG(looked.status.st_mode) && userMayWrite(looked.status.st_uid, target, file, looked.status.st_gid);
     looked.found.processRunsHere = looked.found.mark && processRunsHere(looked.found.mark->process);
     return looked;
 }

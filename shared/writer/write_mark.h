@@ -16,8 +16,9 @@
 // user's, 0644, in such a folder) is passed by: the writer makes the next
 // free numbered name, "<name>.~rwmark1" and on, and every look goes through
 // the numbered names while they are there. A mark whose owner may not write
-// the file is no one's write and blocks nothing. Stale marks are never a
-// reason to remove anything else.
+// the file (by the file's bits and access list, user_rights.h) is no one's
+// write and blocks nothing. Stale marks are never a reason to remove
+// anything else.
 
 #include "shared/process_identity.h"
 
@@ -80,11 +81,6 @@ enum class MarkState { Live, Stale, Ignored };
 // `serverNow`: the file server's time, seconds since 1970; none when it
 // could not be had, and `ownNow` (this computer's) tells with a wide margin.
 MarkState judgeMark(const FoundMark& found, std::optional<int64_t> serverNow, int64_t ownNow);
-
-// Whether the file-system user `user` may write the file `file` (status
-// `status`) by its mode, its group and its access list; true when that
-// cannot be told (a user the system does not know, an access list).
-bool userMayWrite(uid_t user, const struct stat& status, const std::filesystem::path& file);
 
 // Whether a live mark stands beside `target` (status `status`): a write in
 // place of another program is under way. A mark of this very process's

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +67,20 @@ protected:
         EXPECT_EQ(::chmod(file.c_str(), 0666), 0);
         return file;
     }
+
+    // Another diagram of the teacher's in the share, `mode`, named afresh
+    // (no mount has met the name): its path on the file server.
+    fs::path anotherTeachersFile(const std::string& name, mode_t mode)
+    {
+        const fs::path file = base / "backing" / "share" / name;
+        std::ofstream(file) << kOld;
+        EXPECT_EQ(::chown(file.c_str(), kTeacher, kClassGroup), 0);
+        EXPECT_EQ(::chmod(file.c_str(), mode), 0);
+        return file;
+    }
+    // Its path on the student's mount, and on the teacher's.
+    fs::path onStudentsMount(const fs::path& file) { return studentsMount.path() / "share" / file.filename(); }
+    fs::path onTeachersMount(const fs::path& file) { return teachersFile.parent_path() / file.filename(); }
 
     const std::string kOld = "RWDIAGRAM " + std::string(20000, 'o');
     const std::string kNew = "RWDIAGRAM " + std::string(20000, 'n'); // the same size
@@ -205,4 +220,32 @@ TEST_P(OnASharedFileSystem, ALiveMarkOfAUserWhoMayNotWriteTheFileBlocksNothing)
     EXPECT_TRUE(rw::writeFileReplacing(teachersFile, textBytes(kNew), &error)) << error;
     EXPECT_EQ(contents(backingFile), kNew);
     EXPECT_EQ(testing_support::pausesOfThisThread(), pausesBefore) << "nothing waited for the mark";
+}
+
+// A live mark of a user this computer does not know (another computer's
+// user on the share) on a file its group may write: a writer's where the
+// stranger made the mark in the file's group, no one's where it made it in
+// a group of its own (nothing else here tells its groups).
+TEST_P(OnASharedFileSystem, AStrangersMarkCountsOnlyWhereItsOwnGroupMayWriteTheFile)
+{
+    constexpr uid_t kStranger = 54321;
+    if (::getpwuid(kStranger)) GTEST_SKIP() << "user " << kStranger << " is known here";
+    const struct {
+        const char* what;
+        gid_t madeIn;
+        bool blocks;
+    } cases[] = {{"made in the file's group", kClassGroup, true}, {"made in a group of its own", kStranger, false}};
+    for (const auto& c : cases) {
+        const fs::path file = anotherTeachersFile(std::string(c.what) + ".LAD", 0664);
+        {
+            const FileAccessAs stranger(kStranger, c.madeIn);
+            rw::WriteMark mark{"elsewhere", {"another-boot", "pid:[1]", 4242, 1}, 7,
+                               rw::fileServerSeconds(file.parent_path()).value_or(0)};
+            std::ofstream(rw::writeMarkPath(file, 0)) << rw::writeMarkText(mark);
+        }
+        const FileAccessAs teacher(kTeacher, kClassGroup);
+        std::string error;
+        EXPECT_EQ(rw::writeFileReplacing(onTeachersMount(file), textBytes(kNew), &error), !c.blocks)
+            << c.what << error;
+    }
 }
