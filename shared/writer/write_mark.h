@@ -9,16 +9,26 @@
 // server's clock (a client's own clock may be minutes off).
 //
 // A mark is stale when its process is gone (a mark of this computer) or its
-// last touch is older than kWriteMarkStaleSeconds on the server's clock;
-// a stale mark is taken over by the next writer: removed and made anew, or
-// written over where it cannot be removed (another user's in a folder that
-// lets each remove only their own). A mark that can be neither (another
-// user's, 0644, in such a folder) is passed by: the writer makes the next
-// free numbered name, "<name>.~rwmark1" and on, and every look goes through
-// the numbered names while they are there. A mark whose owner may not write
-// the file (by the file's bits and access list, user_rights.h) is no one's
-// write and blocks nothing. Stale marks are never a reason to remove
-// anything else.
+// last touch is further than kWriteMarkStaleSeconds from the server's time,
+// before it or after it (a touch in the future is a clock stepped back or a
+// planted mark, no running write's); a stale mark is taken over by the next
+// writer: removed and made anew, or written over where it cannot be
+// removed (another user's in a folder that lets each remove only their own).
+// So that a take-over never hangs on who may remove a mark, a mark is made
+// for every user who may write its file by the file's group's or others'
+// bit to write over: it takes the file's group and those bits. A mark that
+// can be neither removed nor written (an earlier build's, 0644; or where
+// the file's writers share no bit) is passed by: the writer makes another
+// free numbered name, "<name>.~rwmark1" to "~rwmark3", and every look goes
+// over all the names, whatever is missing between them. A writer learns that
+// its mark was taken over, or passed by, by what it finds at its own name
+// and at the others: another mark made or written at any of them since its
+// own was made means another writer came. A writer that passed by a mark
+// whose writer may still wake leaves its own name, dated long ago, for that
+// writer to find. A mark that cannot be written whole (a full disk) is
+// removed at once. A mark whose owner may not write the file (by the file's
+// bits and access list, user_rights.h) is no one's write and blocks
+// nothing. Stale marks are never a reason to remove anything else.
 
 #include "shared/process_identity.h"
 
@@ -101,13 +111,17 @@ public:
     // this user's, every name held by marks that cannot be taken over) and
     // no live mark stands; EBUSY when another write's live mark stands (or
     // two writers came at once: each then lets go); else why the folder
-    // could not be looked at (errno).
+    // could not be looked at, or the mark not written whole (errno: then
+    // none is left).
     int take(const std::filesystem::path& target, const struct stat& status);
+    // The live mark that made take() answer EBUSY, for its message to name;
+    // empty when none did.
+    const std::filesystem::path& refusedBy() const;
     // Whether a mark of this writer's stands.
     bool holds() const;
-    // False once another writer took the mark over (this one stalled for
-    // longer than a mark stays live): the file is no longer this writer's
-    // to write.
+    // False once another writer took the mark over or passed it by (this
+    // one stalled for longer than a mark stays live): the file is no longer
+    // this writer's to write.
     bool stillHeld() const;
     // Stops touching the mark and takes it away.
     void letGo();
@@ -115,6 +129,7 @@ public:
 private:
     struct Held;
     std::unique_ptr<Held> held_;
+    std::filesystem::path refusedBy_;
 };
 
 } // namespace rw

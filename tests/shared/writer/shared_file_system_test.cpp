@@ -9,8 +9,10 @@
 #include "shared/writer/file_replace.h"
 #include "shared/writer/file_write_in_place.h"
 #include "shared/writer/write_mark.h"
+#include "tests/full_file_system.h"
 #include "tests/fuse_folder.h"
 #include "tests/shared/sleeps_counted.h"
+#include "tests/shared/writer/mark_test_support.h"
 #include "tests/shared/writer/writer_test_support.h"
 
 #include <QTemporaryDir>
@@ -24,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -222,6 +225,97 @@ TEST_P(OnASharedFileSystem, ALiveMarkOfAUserWhoMayNotWriteTheFileBlocksNothing)
     EXPECT_EQ(testing_support::pausesOfThisThread(), pausesBefore) << "nothing waited for the mark";
 }
 
+// In the sticky share, a student's save (another computer's user, of the
+// class group) stalls once its mark stands, before it touches the file, for
+// longer than a mark stays live; another save comes meanwhile and takes the
+// stalled mark over: a classmate's writes it over (a mark the file's
+// writers may write), the teacher's, who owns the file but is not of the
+// class group, passes it by for the next name. The
+// stalled save wakes, learns its mark was taken and writes nothing: the
+// other's save stays, and no mark left blocks a later save.
+TEST_P(OnASharedFileSystem, AStalledSaveWhoseMarkAnotherSaveTookWritesNothing)
+{
+    constexpr gid_t kTeachersOwnGroup = 4343;
+    const struct {
+        const char* what;
+        mode_t mode;
+        uid_t other;
+        gid_t othersGroup;
+        bool passesBy;
+    } cases[] = {{"written over", 0666, kStudent, kClassGroup, false},
+                 {"passed by", 0664, kTeacher, kTeachersOwnGroup, true}};
+    const std::string othersEdit = "RWDIAGRAM " + std::string(20000, 'x'); // every version the same size
+    for (const auto& c : cases) {
+        const fs::path file = anotherTeachersFile(std::string(c.what) + ".LAD", c.mode);
+        const fs::path stalledsFile = onStudentsMount(file);
+        std::string stalledError;
+        bool stalledWritten = true;
+        {
+            StallOtherThreads stall([&](const rw::file_calls::CallAsked& asked) {
+                return asked.call == rw::file_calls::Call::Read && opensAs(asked.fd, stalledsFile);
+            });
+            std::thread stalled([&] {
+                const FileAccessAs student(kOtherStudent, kClassGroup);
+                stalledWritten = rw::writeFileReplacing(stalledsFile, textBytes(kNew), &stalledError);
+            });
+            ASSERT_TRUE(stall.waitUntilStalled()) << c.what;
+            makeMarkStale(rw::writeMarkPath(file, 0));
+            {
+                const FileAccessAs other(c.other, c.othersGroup);
+                std::string error;
+                EXPECT_TRUE(rw::writeFileReplacing(onTeachersMount(file), textBytes(othersEdit), &error))
+                    << c.what << error;
+            }
+            EXPECT_EQ(fs::exists(rw::writeMarkPath(file, 1)), c.passesBy) << c.what;
+            stall.letGo();
+            stalled.join();
+        }
+        EXPECT_FALSE(stalledWritten) << c.what;
+        EXPECT_TRUE(contents(file) == othersEdit) << c.what << ": the other save lost";
+        const FileAccessAs teacher(kTeacher, kClassGroup);
+        EXPECT_TRUE(text(rw::readWholeFile(onTeachersMount(file)).bytes) == othersEdit) << c.what;
+        std::string error;
+        EXPECT_TRUE(rw::writeFileReplacing(onTeachersMount(file), textBytes(kOld), &error)) << c.what << error;
+    }
+}
+
+// A mark planted in the share by a student who may write the file, its
+// last touch (or, holding no whole mark, its file's time) ahead of the
+// server's time: more than a mark stays live ahead, it is no running save's
+// (a clock stepped back, a planted date) and blocks neither the teacher's
+// open nor save; a little ahead, it is a running save's.
+TEST_P(OnASharedFileSystem, AMarkTouchedInTheFutureBlocksOnlyWithinTheStaleLimit)
+{
+    const struct {
+        const char* what;
+        int64_t ahead;
+        bool wholeMark;
+        bool blocks;
+    } cases[] = {
+        {"touched an hour ahead", 3600, true, false},
+        {"no whole mark, its file's time an hour ahead", 3600, false, false},
+        {"touched half a minute ahead", 30, true, true},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = anotherTeachersFile(std::string(c.what) + ".LAD", 0666);
+        const fs::path planted = rw::writeMarkPath(file, 0);
+        const int64_t serverNow = rw::fileServerSeconds(planted.parent_path()).value_or(0);
+        {
+            const FileAccessAs student(kOtherStudent, kClassGroup);
+            rw::WriteMark mark{"elsewhere", {"another-boot", "pid:[1]", 4242, 1}, 7, serverNow + c.ahead};
+            std::ofstream(planted) << (c.wholeMark ? rw::writeMarkText(mark) : "");
+        }
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {serverNow + c.ahead, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, planted.c_str(), times, 0), 0);
+
+        const FileAccessAs teacher(kTeacher, kClassGroup);
+        const fs::path teachers = onTeachersMount(file);
+        if (!c.blocks) EXPECT_TRUE(text(rw::readWholeFile(teachers).bytes) == kOld) << c.what;
+        std::string error;
+        EXPECT_EQ(rw::writeFileReplacing(teachers, textBytes(kNew), &error), !c.blocks) << c.what << error;
+    }
+}
+
 // A live mark of a user this computer does not know (another computer's
 // user on the share) on a file its group may write: a writer's where the
 // stranger made the mark in the file's group, no one's where it made it in
@@ -248,4 +342,47 @@ TEST_P(OnASharedFileSystem, AStrangersMarkCountsOnlyWhereItsOwnGroupMayWriteTheF
         EXPECT_EQ(rw::writeFileReplacing(onTeachersMount(file), textBytes(kNew), &error), !c.blocks)
             << c.what << error;
     }
+}
+
+// A save refused for a full disk: its mark, which could not be written
+// whole, goes at once, so the user's retry is told of the disk again (not
+// that the file is being saved), and no student's refusal takes a name.
+TEST(WriteMarkOnAFullDisk, ASaveRefusedForRoomLeavesNoMark)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "the share's users need the administrator";
+    testing_support::FullFileSystem full;
+    if (!full.mounted()) GTEST_SKIP() << "no full file system can be mounted here";
+    const fs::path backing = full.path().toStdString();
+    const fs::path filler = backing / testing_support::FullFileSystem::kFillerName;
+    // Room for the teacher's diagram in a sticky share, then none again.
+    fs::resize_file(filler, fs::file_size(filler) - 16384);
+    fs::create_directories(backing / "share");
+    ASSERT_EQ(::chmod((backing / "share").c_str(), 01777), 0);
+    const fs::path backingFile = backing / "share" / "teacher.LAD";
+    std::ofstream(backingFile) << "RWDIAGRAM the teacher's";
+    ASSERT_EQ(::chown(backingFile.c_str(), kTeacher, kClassGroup), 0);
+    ASSERT_EQ(::chmod(backingFile.c_str(), 0666), 0);
+    {
+        std::ofstream fill(filler, std::ios::app);
+        const std::string block(4096, 'x');
+        while (fill << block && fill.flush()) {
+        }
+    }
+    QTemporaryDir mountBase;
+    ASSERT_EQ(::chmod(mountBase.path().toLocal8Bit().constData(), 0755), 0);
+    FuseFolder mount(backing, fs::path(mountBase.path().toStdString()) / "share", FuseFolder::Kind::NoLocks);
+    if (!mount.mounted()) GTEST_SKIP() << mount.why();
+    const fs::path file = mount.path() / "share" / "teacher.LAD";
+
+    for (const uid_t student : {kStudent, kOtherStudent, kStudent}) {
+        std::string error;
+        {
+            const FileAccessAs as(student, kClassGroup);
+            EXPECT_FALSE(rw::writeFileReplacing(file, textBytes("RWDIAGRAM a student's longer version"), &error));
+        }
+        EXPECT_NE(error.find("there is no room left on the disk"), std::string::npos) << error;
+        for (int slot = 0; slot < rw::kWriteMarkSlots; ++slot)
+            EXPECT_FALSE(fs::exists(rw::writeMarkPath(backingFile, slot))) << slot;
+    }
+    EXPECT_EQ(contents(backingFile), "RWDIAGRAM the teacher's");
 }

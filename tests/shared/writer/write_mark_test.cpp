@@ -1,11 +1,13 @@
 // The mark a write in place leaves beside its file: its codec, when it is
 // stale, and how a writer takes it, over a stale one, past one it can
-// neither remove nor write, and never because of a mark whose owner may not
-// write the file by its bits and access list.
+// neither remove nor write (and learns when its own was passed by), and
+// never because of a mark whose owner may not write the file by its bits
+// and access list.
 
 #include "shared/writer/file_replace.h"
 #include "shared/writer/user_rights.h"
 #include "shared/writer/write_mark.h"
+#include "tests/shared/writer/mark_test_support.h"
 #include "tests/shared/writer/writer_test_support.h"
 
 #include <QTemporaryDir>
@@ -84,9 +86,10 @@ TEST(WriteMarkName, IsTheFilesOwnWhoeverWritesAndFitsInAName)
 }
 
 // A mark of this computer is stale once its process is gone, any mark once
-// its last touch is a minute old on the server's clock (by this computer's
-// own, ten minutes, where the server's cannot be had); its owner's right to
-// write the file decides first.
+// its last touch is a minute old on the server's clock, or more than a
+// minute ahead of it (by this computer's own, ten minutes, where the
+// server's cannot be had); its owner's right to write the file decides
+// first.
 TEST(WriteMarkState, FollowsTheProcessAndTheServersClock)
 {
     const int64_t server = 1'800'000'000;
@@ -107,6 +110,10 @@ TEST(WriteMarkState, FollowsTheProcessAndTheServersClock)
         {"another computer's, touched 59 s ago", {[&] { auto m = elsewhere; m.touched = server - 59; return m; }(), 0, true, false}, server, ownClockOff, rw::MarkState::Live},
         {"another computer's, touched 60 s ago", {[&] { auto m = elsewhere; m.touched = server - 60; return m; }(), 0, true, false}, server, ownClockOff, rw::MarkState::Stale},
         {"another computer's, touched after the server's time was taken", {[&] { auto m = elsewhere; m.touched = server + 3; return m; }(), 0, true, false}, server, ownClockOff, rw::MarkState::Live},
+        {"another computer's, touched a minute ahead of the server", {[&] { auto m = elsewhere; m.touched = server + 60; return m; }(), 0, true, false}, server, ownClockOff, rw::MarkState::Live},
+        {"another computer's, touched further ahead than a minute", {[&] { auto m = elsewhere; m.touched = server + 61; return m; }(), 0, true, false}, server, ownClockOff, rw::MarkState::Stale},
+        {"another computer's, touched a year ahead", {[&] { auto m = elsewhere; m.touched = server + 31'536'000; return m; }(), 0, true, false}, server, ownClockOff, rw::MarkState::Stale},
+        {"not touched yet, its file's time an hour ahead", {[&] { auto m = elsewhere; m.touched = 0; return m; }(), server + 3600, true, false}, server, ownClockOff, rw::MarkState::Stale},
         {"not touched yet: the file's time", {[&] { auto m = elsewhere; m.touched = 0; return m; }(), server - 10, true, false}, server, ownClockOff, rw::MarkState::Live},
         {"not touched yet, an old file", {[&] { auto m = elsewhere; m.touched = 0; return m; }(), server - 61, true, false}, server, ownClockOff, rw::MarkState::Stale},
         {"being made (no whole mark), young", {std::nullopt, server - 1, true, false}, server, ownClockOff, rw::MarkState::Live},
@@ -115,6 +122,7 @@ TEST(WriteMarkState, FollowsTheProcessAndTheServersClock)
         {"its owner may not write the file", {[&] { auto m = elsewhere; m.touched = server; return m; }(), server, false, false}, server, ownClockOff, rw::MarkState::Ignored},
         {"no server time: own clock, 9 minutes", {[&] { auto m = elsewhere; m.touched = server - 540; return m; }(), 0, true, false}, std::nullopt, server, rw::MarkState::Live},
         {"no server time: own clock, 10 minutes", {[&] { auto m = elsewhere; m.touched = server - 600; return m; }(), 0, true, false}, std::nullopt, server, rw::MarkState::Stale},
+        {"no server time: own clock, 11 minutes ahead", {[&] { auto m = elsewhere; m.touched = server + 660; return m; }(), 0, true, false}, std::nullopt, server, rw::MarkState::Stale},
     };
     for (const auto& c : cases) EXPECT_EQ(rw::judgeMark(c.found, c.serverNow, c.ownNow), c.state) << c.what;
 }
@@ -218,7 +226,7 @@ TEST_F(WriteMarkInAShare, AWriteHoldsItsMarkWhileItRunsAndTakesItAway)
     EXPECT_EQ(held.process, rw::thisProcess());
     EXPECT_NE(held.token, 0u);
     EXPECT_EQ(held.touched, 0) << "dated by its file's time, the server's, until its first touch";
-    EXPECT_EQ(statusOf(mark).st_mode & 0777, 0644u) << "every user reads it";
+    EXPECT_EQ(statusOf(mark).st_mode & 0777, 0666u) << "every user reads it, every writer of the file may write it";
     EXPECT_TRUE(rw::liveWriteMarkBeside(file, statusOf(file)));
     {
         const FileAccessAs teacher(kTeacher, kClassGroup);
@@ -348,9 +356,67 @@ TEST_F(WriteMarkInAShare, AnotherUsersStaleMarkInAStickyFolderIsTakenOverOrPasse
         EXPECT_EQ(second.take(file, statusOf(file)), EBUSY) << "the live mark at the next name counts";
     }
     hold.letGo();
-    EXPECT_FALSE(fs::exists(next));
+    EXPECT_FALSE(rw::liveWriteMarkBeside(file, statusOf(file)));
+    EXPECT_TRUE(fs::exists(next)) << "kept, no one's, for the writer passed by to find";
     rw::WriteMarkHold again;
     EXPECT_EQ(again.take(file, statusOf(file)), 0) << "the stale mark never blocks";
+}
+
+// A student's mark passed by while its writer stalled (a mark only its
+// maker may write, as an earlier build made them): the stalled writer
+// learns it, and once it has let go and taken its name away, every look
+// still finds the live mark at the next name.
+TEST_F(WriteMarkInAShare, AWriterLearnsItsMarkWasPassedByAndLooksFindTheNextName)
+{
+    StallOtherThreads stall([](const rw::file_calls::CallAsked&) { return true; }); // the marks' touches
+    rw::WriteMarkHold first;
+    rw::WriteMarkHold second;
+    {
+        const FileAccessAs student(kStudent, kClassGroup);
+        ASSERT_EQ(first.take(file, statusOf(file)), 0);
+    }
+    ASSERT_EQ(::chmod(mark.c_str(), 0644), 0);
+    makeMarkStale(mark);
+    {
+        const FileAccessAs other(kOtherStudent, kClassGroup);
+        ASSERT_EQ(second.take(file, statusOf(file)), 0);
+    }
+    ASSERT_TRUE(fs::exists(rw::writeMarkPath(file, 1))) << "passed by";
+    stall.letGo();
+    EXPECT_FALSE(first.stillHeld());
+    {
+        const FileAccessAs student(kStudent, kClassGroup);
+        first.letGo();
+    }
+    EXPECT_FALSE(fs::exists(mark)) << "the first writer's own name taken away";
+    EXPECT_TRUE(rw::liveWriteMarkBeside(file, statusOf(file))) << "the live mark at the next name";
+    {
+        const FileAccessAs teacher(kTeacher, kClassGroup);
+        rw::WriteMarkHold third;
+        EXPECT_EQ(third.take(file, statusOf(file)), EBUSY);
+        EXPECT_EQ(third.refusedBy(), rw::writeMarkPath(file, 1));
+    }
+    EXPECT_TRUE(second.stillHeld());
+    const FileAccessAs other(kOtherStudent, kClassGroup);
+    second.letGo();
+    EXPECT_FALSE(rw::liveWriteMarkBeside(file, statusOf(file)));
+}
+
+// A save refused at its mark's first write (a full disk) leaves no mark.
+TEST_F(WriteMarkInAShare, AMarkThatCannotBeWrittenWholeGoesAtOnce)
+{
+    static fs::path refused;
+    refused = mark;
+    rw::file_calls::setCallGate([](const rw::file_calls::CallAsked& asked) {
+        return asked.call == rw::file_calls::Call::Write && opensAs(asked.fd, refused) ? ENOSPC : 0;
+    });
+    const FileAccessAs student(kStudent, kClassGroup);
+    rw::WriteMarkHold hold;
+    EXPECT_EQ(hold.take(file, statusOf(file)), ENOSPC);
+    rw::file_calls::setCallGate(nullptr);
+    EXPECT_FALSE(hold.holds());
+    EXPECT_FALSE(fs::exists(mark));
+    EXPECT_EQ(hold.take(file, statusOf(file)), 0) << "the retry is not told of a save under way";
 }
 
 // The file's access list, as the system keeps it: its version, then each
