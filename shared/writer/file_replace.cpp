@@ -485,6 +485,7 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
     if (refusal != 0) {
         if (held >= 0) calls::close(held);
         describeFailure(error, "written", path, refusal);
+        nameMarkThatRefused(error, mark);
         return false;
     }
     if (onlyOver && replaced &&

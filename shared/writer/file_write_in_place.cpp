@@ -197,6 +197,7 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
     }
     if (refusal != 0) {
         describeRefusal(error, path, refusal, kept.earlierOffered());
+        nameMarkThatRefused(error, mark);
         calls::close(fd);
         if (kept.lockHolder >= 0) calls::close(kept.lockHolder);
         return false;

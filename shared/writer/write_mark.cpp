@@ -5,6 +5,7 @@
 #include "shared/writer/file_write_parts.h"
 #include "shared/writer/mounted_place.h"
 #include "shared/writer/user_rights.h"
+#include "shared/file_names.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -506,6 +507,11 @@ int WriteMarkHold::take(const std::filesystem::path& target, const struct stat& 
     held->toucher = std::thread([touched] { touched->touchUntilStopped(); });
     held_ = std::move(held);
     return 0;
+}
+
+void nameMarkThatRefused(std::string* error, const WriteMarkHold& hold)
+{
+    if (error && !hold.refusedBy().empty()) *error += " (the mark of that save: '" + pathText(hold.refusedBy()) + "')";
 }
 
 } // namespace rw

@@ -132,4 +132,9 @@ private:
     std::filesystem::path refusedBy_;
 };
 
+// Adds to the message `error` (when given) of a save that `hold` refused
+// the name of the live mark that refused it, where one did, so that a mark
+// left standing can be found: " (the mark of that save: '<path>')".
+void nameMarkThatRefused(std::string* error, const WriteMarkHold& hold);
+
 } // namespace rw

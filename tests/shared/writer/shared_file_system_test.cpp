@@ -170,7 +170,9 @@ TEST_P(OnASharedFileSystem, TheSecondOfTwoSavesAMomentApartIsRefusedAndNoEditIsL
         std::string error;
         EXPECT_FALSE(rw::writeFileReplacing(teachersFile, textBytes(teachersEdit), &error,
                                             rw::FileFlush::BeforeRename, &teacherOpened));
-        EXPECT_EQ(error, "The file '" + teachersFile.string() + "' could not be written: it is being saved by another program");
+        EXPECT_EQ(error, "The file '" + teachersFile.string() +
+                             "' could not be written: it is being saved by another program (the mark of that save: '" +
+                             rw::writeMarkPath(teachersFile, 0).string() + "')");
     }
     ASSERT_TRUE(save.finish()) << save.error();
     EXPECT_EQ(contents(backingFile), kNew);
@@ -283,7 +285,8 @@ TEST_P(OnASharedFileSystem, AStalledSaveWhoseMarkAnotherSaveTookWritesNothing)
 // last touch (or, holding no whole mark, its file's time) ahead of the
 // server's time: more than a mark stays live ahead, it is no running save's
 // (a clock stepped back, a planted date) and blocks neither the teacher's
-// open nor save; a little ahead, it is a running save's.
+// open nor save; a little ahead, it is a running save's, and the refusal
+// names the mark.
 TEST_P(OnASharedFileSystem, AMarkTouchedInTheFutureBlocksOnlyWithinTheStaleLimit)
 {
     const struct {
@@ -313,6 +316,11 @@ TEST_P(OnASharedFileSystem, AMarkTouchedInTheFutureBlocksOnlyWithinTheStaleLimit
         if (!c.blocks) EXPECT_TRUE(text(rw::readWholeFile(teachers).bytes) == kOld) << c.what;
         std::string error;
         EXPECT_EQ(rw::writeFileReplacing(teachers, textBytes(kNew), &error), !c.blocks) << c.what << error;
+        if (c.blocks)
+            EXPECT_NE(error.find("being saved by another program (the mark of that save: '" +
+                                 rw::writeMarkPath(teachers, 0).string() + "')"),
+                      std::string::npos)
+                << error;
     }
 }
 
