@@ -251,6 +251,7 @@ struct WriteMarkHold::Held {
     std::filesystem::path path;
     WriteMark mark;
     bool made = false;           // this writer made the file (it removes it)
+    bool tookOverStalled = false; // a stale mark of a writer that may still run was met (tookOverAStalledWriter)
     int64_t serverAtStart = 0;   // the server's time of the mark's first write
     double bootAtStart = 0;      // this computer's clock then
     std::mutex mutex;
@@ -329,6 +330,8 @@ bool WriteMarkHold::holds() const { return held_ != nullptr; }
 
 bool WriteMarkHold::stillHeld() const { return !held_ || held_->stillOurs(); }
 
+bool WriteMarkHold::tookOverAStalledWriter() const { return held_ && held_->tookOverStalled; }
+
 void WriteMarkHold::letGo()
 {
     if (!held_) return;
@@ -337,6 +340,16 @@ void WriteMarkHold::letGo()
 }
 
 namespace {
+
+// Whether the writer of a stale mark may still run: not one its writer
+// ended, nor one of this computer whose process is gone; a mark not
+// written whole tells nothing, so its writer may.
+bool writerMayStillRun(const FoundMark& found)
+{
+    if (!found.mark) return true;
+    const ProcessIdentity& process = found.mark->process;
+    return !process.bootId.empty() && !(sameComputer(process, thisProcess()) && !found.processRunsHere);
+}
 
 uint64_t freshToken()
 {
@@ -398,7 +411,9 @@ int WriteMarkHold::take(const std::filesystem::path& target, const struct stat& 
         const Looked looked = lookAt(held->path, status, target);
         if (looked.error == ENOENT) continue;
         if (looked.error != 0) return looked.error;
-        if (stateOf(looked, server) == MarkState::Live) return EBUSY;
+        const MarkState state = stateOf(looked, server);
+        if (state == MarkState::Live) return EBUSY;
+        held->tookOverStalled = held->tookOverStalled || (state == MarkState::Stale && writerMayStillRun(looked.found));
         if (removeStale(held->path, looked.status)) continue;
         held->fd = openStaleToWrite(held->path, looked.status);
         if (held->fd >= 0) break;
