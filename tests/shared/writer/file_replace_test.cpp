@@ -878,9 +878,9 @@ TEST(FileReplace, AWriteInPlaceWithoutRoomToGrowChangesNothing)
     // Three pages are left: the file's growth by two takes two, a copy of three then does not fit.
     const std::string newBytes(static_cast<size_t>(3 * kPage), 'n');
     const auto freeBlocks = [&] {
-        struct statfs disk {};
-        EXPECT_EQ(::statfs(folder.c_str(), &disk), 0);
-        return disk.f_bfree;
+        struct statfs system {};
+        EXPECT_EQ(::statfs(folder.c_str(), &system), 0);
+        return system.f_bfree;
     };
     const auto before = freeBlocks();
     for (int refusal = 0; refusal < 2; ++refusal) {
