@@ -404,7 +404,8 @@ bool finishUnderHold(const std::filesystem::path& path, std::string* error, std:
     ByteBuffer saved;
     if (const int failure = readWholeFile(cutOff->copy, saved); failure != 0)
         return fail(cutOff->copy, "read", failure);
-    if (!overwriteFromStart(fd, saved, FileFlush::BeforeRename)) return fail(path, "written", errno);
+    if (const int failure = overwriteFromStart(fd, saved, FileFlush::BeforeRename, mark); failure != 0)
+        return fail(path, "written", failure);
     forgetCutOffWrite(cutOff->copy);
     if (now) now->assign(saved.begin(), saved.end());
     if (calls::close(fd) != 0) {

@@ -9,6 +9,7 @@
 #include "shared/writer/cut_off_copies.h"
 #include "shared/writer/file_replace.h"
 #include "shared/writer/file_write_in_place.h"
+#include "shared/writer/write_mark.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -88,9 +89,14 @@ void describeChangedSince(std::string* error, const std::filesystem::path& path)
 // ---- the write in place (file_write_in_place.cpp)
 
 void reachStep(InPlaceStep step, const std::filesystem::path& target);
-// Writes `bytes` over the file open as `fd` from its first byte and cuts it
-// to their length.
-bool overwriteFromStart(int fd, std::span<const uint8_t> bytes, FileFlush flush);
+// Writes `bytes` over the file open as `fd` from its first byte, in blocks,
+// and cuts it to their length; where `mark` is held, asks before each block
+// and before the cut whether it still is, and once it is not (another writer
+// took it over while this one stalled) writes and cuts nothing more: 0, or
+// why not (errno; EBUSY: the mark was taken over, which no write answers).
+// `written` (when given) gets how many bytes went.
+int overwriteFromStart(int fd, std::span<const uint8_t> bytes, FileFlush flush, const WriteMarkHold& mark,
+                       size_t* written = nullptr);
 bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path& target,
                   std::span<const uint8_t> bytes, std::string* error, FileFlush flush, KnownVersion* onlyOver,
                   FileStamp* written);

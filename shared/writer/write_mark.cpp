@@ -261,6 +261,7 @@ struct WriteMarkHold::Held {
     WriteMark mark;
     bool made = false;           // this writer made the file (it removes it)
     bool keepName = false;       // it passed by a writer that may wake: the name stays, for it to find
+    bool tookOverStalled = false; // a stale mark of a writer that may wake was met (tookOverAStalledWriter)
     MarkFiles seen;              // what the other names held once this mark was made
     struct stat own {};          // the file's, as this writer first wrote it
     int64_t serverAtStart = 0;   // the server's time of the mark's first write
@@ -379,6 +380,8 @@ const std::filesystem::path& WriteMarkHold::refusedBy() const { return refusedBy
 
 bool WriteMarkHold::stillHeld() const { return !held_ || held_->stillOurs(); }
 
+bool WriteMarkHold::tookOverAStalledWriter() const { return held_ && held_->tookOverStalled; }
+
 void WriteMarkHold::letGo()
 {
     if (!held_) return;
@@ -466,7 +469,8 @@ int WriteMarkHold::take(const std::filesystem::path& target, const struct stat& 
         if (file.error == ENOENT) continue;
         if (file.error != 0) return file.error;
         const FoundMark found = foundMark(file, target, status);
-        if (stateOf(found, server) == MarkState::Live) {
+        const MarkState state = stateOf(found, server);
+        if (state == MarkState::Live) {
             refusedBy_ = held->path;
             return EBUSY;
         }
@@ -478,6 +482,7 @@ int WriteMarkHold::take(const std::filesystem::path& target, const struct stat& 
                 return EBUSY;
             }
         }
+        held->tookOverStalled = held->tookOverStalled || (state == MarkState::Stale && writerMayWake(found));
         if (removeStale(held->path, file.status)) continue;
         held->fd = openStaleToWrite(held->path, file.status);
         if (held->fd >= 0) break;

@@ -123,6 +123,11 @@ public:
     // one stalled for longer than a mark stays live): the file is no longer
     // this writer's to write.
     bool stillHeld() const;
+    // Whether this writer took the name of a stale mark whose writer may
+    // still run (stale by its time alone: another computer's, or a process
+    // here that still runs), or passed such a mark by: that writer may wake
+    // inside one of its writes and finish it over this one's.
+    bool tookOverAStalledWriter() const;
     // Stops touching the mark and takes it away.
     void letGo();
 
