@@ -113,13 +113,13 @@ bool lengthLeftByTheCut(const CutOffRecord& record, size_t length)
 
 bool holdsWhatTheCutLeft(CutOffState state) { return state == CutOffState::Untouched || state == CutOffState::Torn; }
 
-CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, const struct stat& status,
-                    const std::filesystem::path& copy)
+CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, const std::filesystem::path& copy)
 {
     const auto size = static_cast<int64_t>(file.size());
     if (size == record.newSize && contentDigestOf(file) == record.newDigest) return CutOffState::Completed;
-    if (size == record.oldSize && contentDigestOf(file) == record.oldDigest)
-        return nanoseconds(status.st_mtim) == record.oldModifiedNs ? CutOffState::Untouched : CutOffState::Changed;
+    // Whatever its time: a cut in the write of bytes equal to the old ones
+    // (a diagram's header, all before an edit of its notes) dates it anew.
+    if (size == record.oldSize && contentDigestOf(file) == record.oldDigest) return CutOffState::Untouched;
     if (!lengthLeftByTheCut(record, file.size())) return CutOffState::Changed;
     if (!record.proofKept) return CutOffState::Unproved;
     ByteBuffer saved;
@@ -276,7 +276,7 @@ std::optional<CutOffWrite> ownToOffer(const std::vector<FoundRecord>& records, s
     for (const FoundRecord& found : records) {
         if (found.owner != user) continue;
         if (found.byAnotherName && !sameBytesByItsName(*found.record, file, bytes)) continue;
-        const CutOffState state = stateOf(*found.record, bytes, file.status, found.place.copy);
+        const CutOffState state = stateOf(*found.record, bytes, found.place.copy);
         if (found.byAnotherName && !holdsWhatTheCutLeft(state)) continue;
         switch (state) {
         case CutOffState::Completed: removePlace(found.place); break;
