@@ -234,13 +234,11 @@ std::vector<FoundRecord> recordsFor(const FileLooked& file, bool listFolder, uid
 }
 
 // Whether the file is a plain one of this user's (its one name, its owner,
-// no other user's write by its mode: nobody's but the owner's, or its
-// group the owner's alone), whose open looks for this user's records of it
-// under its identity alone, never listing its folder.
+// no other user's write by its mode), whose open looks for this user's
+// records of it under its identity alone, never listing its folder.
 bool plainFileOf(const struct stat& status, uid_t user)
 {
-    if (status.st_nlink != 1 || status.st_uid != user || (status.st_mode & S_IWOTH) != 0) return false;
-    return (status.st_mode & S_IWGRP) == 0 || groupOfOneUser(user, status.st_gid);
+    return status.st_nlink == 1 && status.st_uid == user && !othersMayWrite(status);
 }
 
 std::optional<FileLooked> fileAt(const std::filesystem::path& path)

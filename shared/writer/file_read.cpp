@@ -166,9 +166,15 @@ bool writtenInPlace(const std::filesystem::path& file, const struct stat& status
     return renameLosesFile(status, user, userHasGroup(status.st_gid)) || !folderTakesNewFiles(file.parent_path());
 }
 
+bool othersMayWrite(const struct stat& status)
+{
+    if ((status.st_mode & S_IWOTH) != 0) return true;
+    return (status.st_mode & S_IWGRP) != 0 && !groupOfOneUser(status.st_uid, status.st_gid);
+}
+
 bool mayBeWrittenInPlace(const std::filesystem::path& file, const struct stat& status)
 {
-    return S_ISREG(status.st_mode) && ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0 || writtenInPlace(file, status));
+    return S_ISREG(status.st_mode) && (othersMayWrite(status) || writtenInPlace(file, status));
 }
 
 int holdWholeFile(int fd, bool exclusive, bool* waited)
