@@ -277,10 +277,11 @@ int readOnce(const std::filesystem::path& path, Buffer& bytes, size_t largest, b
     opened = descriptor >= 0;
     if (!opened) return errno;
     int error = calls::fstat(descriptor, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
-    inPlace = error == 0 && mayBeWrittenInPlace(path, status);
-    const bool marked = inPlace && onSharedFileSystem(path, status);
-    // The mark stands beside the file the writer resolved links to.
-    const std::filesystem::path at = marked ? openedPath(descriptor, path) : path;
+    // The file itself, whatever link named it, as its writer judges it and
+    // puts its mark beside it.
+    const std::filesystem::path at = error == 0 ? openedPath(descriptor, path) : path;
+    inPlace = error == 0 && mayBeWrittenInPlace(at, status);
+    const bool marked = inPlace && onSharedFileSystem(at, status);
     std::optional<FileStamp> before;
     if (marked) {
         before = serversStamp(descriptor, "");

@@ -169,8 +169,10 @@ TEST(FileRead, AFileNoNewFileCanReplaceIsReadUnderTheHold)
 
 // A student's second program reads the student's own one-name diagram in a
 // folder the student may not write while the first saves it (in place, as
-// no new file can be made there): told it is being saved, never given half
-// the old and half the new bytes; afterwards the new version whole.
+// no new file can be made there), by its path or through a link in the
+// student's own folder, which the save judges by the folder the link leads
+// to: told it is being saved, never given half the old and half the new
+// bytes; afterwards the new version whole.
 TEST(FileRead, TheUsersOwnFileInAFolderTheUserMayNotWriteIsNeverReadHalfSaved)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "a folder the user may not write needs the administrator to make it";
@@ -178,25 +180,29 @@ TEST(FileRead, TheUsersOwnFileInAFolderTheUserMayNotWriteIsNeverReadHalfSaved)
     const fs::path base = dir.path().toStdString();
     const fs::path program = base / "program";
     const fs::path file = foldersOfTheAdministratorAndTheProgram(base, program) / "own.LAD";
-    std::ofstream(file) << "the first version";
-    ASSERT_EQ(::chown(file.c_str(), kStudent, kClassGroup), 0);
-    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
-    rw::keepCutOffCopiesIn(program);
+    const fs::path link = program / "linked.LAD";
+    fs::create_symlink(file, link);
     const std::string second = "the second version, longer than the first " + std::string(8000, 's');
-    rw::WholeFileRead during;
-    {
-        HeldUpSave save(file, kStudent, second);
+    rw::keepCutOffCopiesIn(program);
+    for (const fs::path& read : {file, link}) {
+        std::ofstream(file, std::ios::trunc) << "the first version";
+        ASSERT_EQ(::chown(file.c_str(), kStudent, kClassGroup), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+        rw::WholeFileRead during;
         {
-            const FileAccessAs student(kStudent, kClassGroup);
-            during = rw::readWholeFile(file);
+            HeldUpSave save(file, kStudent, second, true);
+            {
+                const FileAccessAs student(kStudent, kClassGroup);
+                during = rw::readWholeFile(read);
+            }
+            EXPECT_TRUE(save.finish()) << save.error();
         }
-        EXPECT_TRUE(save.finish()) << save.error();
+        EXPECT_EQ(during.error, EBUSY) << read;
+        EXPECT_TRUE(during.bytes.empty()) << read;
+        const FileAccessAs student(kStudent, kClassGroup);
+        EXPECT_EQ(text(rw::readWholeFile(read).bytes), second) << read;
     }
     rw::keepCutOffCopiesIn({});
-    EXPECT_EQ(during.error, EBUSY);
-    EXPECT_TRUE(during.bytes.empty());
-    const FileAccessAs student(kStudent, kClassGroup);
-    EXPECT_EQ(text(rw::readWholeFile(file).bytes), second);
 }
 
 // The teacher opens their own one-name 0666 diagram while a student saves it
