@@ -113,13 +113,13 @@ bool lengthLeftByTheCut(const CutOffRecord& record, size_t length)
 
 bool holdsWhatTheCutLeft(CutOffState state) { return state == CutOffState::Untouched || state == CutOffState::Torn; }
 
-CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, const struct stat& status,
-                    const std::filesystem::path& copy)
+CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, const std::filesystem::path& copy)
 {
     const auto size = static_cast<int64_t>(file.size());
     if (size == record.newSize && contentDigestOf(file) == record.newDigest) return CutOffState::Completed;
-    if (size == record.oldSize && contentDigestOf(file) == record.oldDigest)
-        return nanoseconds(status.st_mtim) == record.oldModifiedNs ? CutOffState::Untouched : CutOffState::Changed;
+    // Whatever its time: a cut in the write of bytes equal to the old ones
+    // (a diagram's header, all before an edit of its notes) dates it anew.
+    if (size == record.oldSize && contentDigestOf(file) == record.oldDigest) return CutOffState::Untouched;
     if (!lengthLeftByTheCut(record, file.size())) return CutOffState::Changed;
     if (!record.proofKept) return CutOffState::Unproved;
     ByteBuffer saved;
@@ -234,13 +234,11 @@ std::vector<FoundRecord> recordsFor(const FileLooked& file, bool listFolder, uid
 }
 
 // Whether the file is a plain one of this user's (its one name, its owner,
-// no other user's write by its mode: nobody's but the owner's, or its
-// group the owner's alone), whose open looks for this user's records of it
-// under its identity alone, never listing its folder.
+// no other user's write by its mode), whose open looks for this user's
+// records of it under its identity alone, never listing its folder.
 bool plainFileOf(const struct stat& status, uid_t user)
 {
-    if (status.st_nlink != 1 || status.st_uid != user || (status.st_mode & S_IWOTH) != 0) return false;
-    return (status.st_mode & S_IWGRP) == 0 || groupOfOneUser(user, status.st_gid);
+    return status.st_nlink == 1 && status.st_uid == user && !othersMayWrite(status);
 }
 
 std::optional<FileLooked> fileAt(const std::filesystem::path& path)
@@ -276,7 +274,7 @@ std::optional<CutOffWrite> ownToOffer(const std::vector<FoundRecord>& records, s
     for (const FoundRecord& found : records) {
         if (found.owner != user) continue;
         if (found.byAnotherName && !sameBytesByItsName(*found.record, file, bytes)) continue;
-        const CutOffState state = stateOf(*found.record, bytes, file.status, found.place.copy);
+        const CutOffState state = stateOf(*found.record, bytes, found.place.copy);
         if (found.byAnotherName && !holdsWhatTheCutLeft(state)) continue;
         switch (state) {
         case CutOffState::Completed: removePlace(found.place); break;

@@ -15,8 +15,9 @@
 // room was made, the new version's size and digest, when the write began by
 // the file server's clock, and the user. The file holds what the cut left
 // only as the proof tells (stateOf, cut_off_record.h): the old file whole
-// with the record's time, or block by block the old file's or the new
-// version's; nothing else counts, neither its size nor its times. A copy is
+// (whatever its time: a cut in the write of bytes equal to the old ones
+// dates it anew), or block by block the old file's or the new version's;
+// nothing else counts, neither its size nor its times. A copy is
 // the user's alone (owned by the user, writable by nobody else): one another
 // user made, or one not so kept, is never offered or trusted. A copy goes
 // only when the file holds its bytes, when it was finished, when a save over

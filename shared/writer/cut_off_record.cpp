@@ -576,7 +576,7 @@ std::vector<KeptCopy> earlierCutOffsHeld(const FileWrittenOver& over)
         // left takes its name.
         for (auto at = found.rbegin(); at != found.rend(); ++at) {
             if (!at->record || !sameBirth(*at->record, over)) continue;
-            const CutOffState state = stateOf(*at->record, over.old, over.status, at->place.copy);
+            const CutOffState state = stateOf(*at->record, over.old, at->place.copy);
             if (state == CutOffState::Completed || holdsWhatTheCutLeft(state))
                 held.push_back({at->place.copy, at->place.record, holdsWhatTheCutLeft(state)});
         }

@@ -90,8 +90,9 @@ struct CutOffRecord {
     int64_t bornNs = 0;
     int64_t oldSize = 0;
     // The file's modification time once the room for the new version was
-    // made, just before the record was written: untouched since, the file
-    // was not written over.
+    // made, just before the record was written. Kept for the readers of
+    // earlier runs, which need it; the proof goes by the bytes alone (a cut
+    // in the write of bytes equal to the old ones dates the file anew).
     int64_t oldModifiedNs = 0;
     ContentDigest oldDigest;
     int64_t newSize = 0;
@@ -165,7 +166,7 @@ void removePlace(const Place& place);
 // What the file holds against a record of a write in place of it.
 enum class CutOffState {
     Completed, // the new version whole: the write was done
-    Untouched, // the old version, unwritten, with the record's time: cut off before its first byte
+    Untouched, // the old version whole: cut off before its first byte, or after bytes equal to the old ones
     Torn,      // what the cut left, proved block by block
     Changed,   // anything else: another program wrote it since
     Unproved,  // torn, maybe, but the record keeps no proof (written before it did)
@@ -175,16 +176,16 @@ enum class CutOffState {
 // version to offer or to finish.
 bool holdsWhatTheCutLeft(CutOffState state);
 
-// The proof: what `file` (its bytes, status `status`) holds against
-// `record`, whose copy is at `copy`. Torn only when the file's length is the
-// old or the new one, or a block boundary between them where the file
-// grows; and each block (kProofBlock from the first byte) is the old file's
-// (by its digest), or the new version's (by the copy), or past the old end
-// zeros; the block holding the old end may hold the old bytes then the new
-// version's (its tail written first), and the block holding the new end the
-// new bytes then the rest of the old block (before the cut to length).
-// Anything else, whatever its size or times, is another program's.
-CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, const struct stat& status,
-                    const std::filesystem::path& copy);
+// The proof: what `file` (its bytes) holds against `record`, whose copy is
+// at `copy`, by its bytes alone: its times, like its size, its number or a
+// writer's process, are a likeness, never proof. Torn only when the file's
+// length is the old or the new one, or a block boundary between them where
+// the file grows; and each block (kProofBlock from the first byte) is the
+// old file's (by its digest), or the new version's (by the copy), or past
+// the old end zeros; the block holding the old end may hold the old bytes
+// then the new version's (its tail written first), and the block holding
+// the new end the new bytes then the rest of the old block (before the cut
+// to length). Anything else is another program's.
+CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, const std::filesystem::path& copy);
 
 } // namespace rw::file_write

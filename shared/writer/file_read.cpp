@@ -162,9 +162,15 @@ bool writtenInPlace(const std::filesystem::path& file, const struct stat& status
     return renameLosesFile(status, user, userHasGroup(status.st_gid)) || !folderTakesNewFiles(file.parent_path());
 }
 
+bool othersMayWrite(const struct stat& status)
+{
+    if ((status.st_mode & S_IWOTH) != 0) return true;
+    return (status.st_mode & S_IWGRP) != 0 && !groupOfOneUser(status.st_uid, status.st_gid);
+}
+
 bool mayBeWrittenInPlace(const std::filesystem::path& file, const struct stat& status)
 {
-    return S_ISREG(status.st_mode) && ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0 || writtenInPlace(file, status));
+    return S_ISREG(status.st_mode) && (othersMayWrite(status) || writtenInPlace(file, status));
 }
 
 int holdWholeFile(int fd, bool exclusive, bool* waited)
@@ -267,10 +273,11 @@ int readOnce(const std::filesystem::path& path, Buffer& bytes, size_t largest, b
     opened = descriptor >= 0;
     if (!opened) return errno;
     int error = calls::fstat(descriptor, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
-    inPlace = error == 0 && mayBeWrittenInPlace(path, status);
-    const bool marked = inPlace && onSharedFileSystem(path, status);
-    // The mark stands beside the file the writer resolved links to.
-    const std::filesystem::path at = marked ? openedPath(descriptor, path) : path;
+    // The file itself, whatever link named it, as its writer judges it and
+    // puts its mark beside it.
+    const std::filesystem::path at = error == 0 ? openedPath(descriptor, path) : path;
+    inPlace = error == 0 && mayBeWrittenInPlace(at, status);
+    const bool marked = inPlace && onSharedFileSystem(at, status);
     std::optional<FileStamp> before;
     if (marked) {
         before = serversStamp(descriptor, "");

@@ -42,7 +42,8 @@ FileStamp fileStampOf(const struct stat& status);
 // the file-system user in force: those a new file under their name would
 // change beyond their bytes (another user's file, one with a second name,
 // one whose group a new file of this user's cannot be given), and those in
-// a folder that takes no new file of this user's. The writer and every
+// a folder that takes no new file of this user's: the folder of the file
+// itself, links resolved (mayBeWrittenInPlace). The writer and every
 // reader follow it; the folder is asked (its write and search rights for
 // this user) once a run for each folder and user, and only where the file's
 // status leaves the answer open: a plain file of the user's own costs one
@@ -67,15 +68,21 @@ bool folderTakesNewFiles(const std::filesystem::path& folder);
 // Corrects what folderTakesNewFiles answers for `folder` once a new file
 // was refused there all the same (its rights changed during the run).
 void learnFolderRefusesNewFiles(const std::filesystem::path& folder);
+// Whether a user other than the file's owner may write it by its mode:
+// anyone, or its group, unless that group is the owner's alone
+// (groupOfOneUser: a group for each user, a umask of 002). An access list
+// granting a user write shows in the group bits.
+bool othersMayWrite(const struct stat& status);
 // Whether a save in place may be at the file `status` describes: one this
 // user's saves write in place (writtenInPlace), or one another user may
-// write (the group's or others' write bit; an access list granting a user
-// write shows in the group bits), whose saves the rule has write it in
-// place. A reader holds such a file (holdWholeFile, shared), and so does a
-// save by rename of it; the owner's private file with one name in a folder
-// the owner may write costs no call once its folder is known. A reader
-// judges the folder of the path it was given (a file reached through a
-// symbolic link, by the link's folder).
+// write (othersMayWrite), whose saves the rule has write it in place. A
+// reader holds such a file (holdWholeFile, shared), and so does a save by
+// rename of it; the owner's file that no other user may write, with one
+// name in a folder the owner may write, costs no call once its folder is
+// known. `file` is the file itself, links resolved, as the writer and its
+// readers alike judge it: the writer's target (finalTarget), a reader's
+// open file (a file reached through a symbolic link, by the folder the link
+// leads to).
 bool mayBeWrittenInPlace(const std::filesystem::path& file, const struct stat& status);
 
 struct WholeFileRead {

@@ -14,8 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <limits>
-
 namespace rw {
 namespace file_write {
 namespace {
@@ -106,9 +104,8 @@ void tidyCopies(const std::filesystem::path& folder, const std::vector<Listed>& 
         const std::filesystem::path recorded = record.path; // not a program text: the file system's bytes it keeps
         const std::filesystem::path file = record.beside ? folder / recorded.filename() : recorded;
         ByteBuffer bytes;
-        struct stat status {};
-        if (readWholeFile(file, bytes, std::numeric_limits<size_t>::max(), &status) != 0) continue;
-        const CutOffState state = stateOf(record, bytes, status, found->place.copy);
+        if (readWholeFile(file, bytes) != 0) continue;
+        const CutOffState state = stateOf(record, bytes, found->place.copy);
         if (state == CutOffState::Completed) removePlace(found->place);
         else if (action == CutOffCopies::FinishProgramsOwn && record.beside && holdsWhatTheCutLeft(state))
             finishCutOffWrite(file);

@@ -251,12 +251,15 @@ TEST(CutOffCopies, ACopyBesideAFileWhoseServerClockRunsAheadIsKeptAndOffered)
     EXPECT_EQ(copyOf(rw::cutOffWriteOf(file)), kNew);
 }
 
-// Another program writes the file whole two minutes after the cut (the old
-// version restored, or another one): the copy is not offered, it is kept,
-// and the log names it. The file holding the copy's version takes it away.
+// Another program writes the file whole two minutes after the cut: the copy
+// is not offered, it is kept, and the log names it; but the old version
+// written back is what a cut in the write of bytes equal to the old ones
+// leaves too, and is offered its copy as that. The file holding the copy's
+// version takes it away.
 TEST(CutOffCopies, AFileRewrittenByAnotherProgramAfterTheCutIsNotOfferedItsCopy)
 {
     for (const std::string& rewritten : {kOld, std::string("the teacher's own version")}) {
+        const bool offered = rewritten == kOld;
         QTemporaryDir dir;
         const std::filesystem::path folder = dir.path().toStdString();
         const std::filesystem::path file = folder / "x.LAD";
@@ -268,9 +271,9 @@ TEST(CutOffCopies, AFileRewrittenByAnotherProgramAfterTheCutIsNotOfferedItsCopy)
         dateAhead(file, std::chrono::minutes(2));
 
         const CaughtLog log;
-        EXPECT_FALSE(rw::cutOffWriteOf(file)) << rewritten.size();
+        EXPECT_EQ(copyOf(rw::cutOffWriteOf(file)), offered ? kNew : "") << rewritten.size();
         EXPECT_TRUE(std::filesystem::exists(cutOff->copy));
-        EXPECT_TRUE(log.names(cutOff->copy)) << rewritten.size();
+        EXPECT_EQ(log.names(cutOff->copy), !offered) << rewritten.size();
         rw::removeStaleTemporaries(file);
         EXPECT_EQ(copiesIn(folder).size(), 2u) << rewritten.size();
 
