@@ -146,6 +146,19 @@ bool userMayWrite(uid_t user, const struct stat& status, const std::filesystem::
     return inGroup(user, status.st_gid) || calls::getxattr(file.c_str(), "system.posix_acl_access", nullptr, 0) > 0;
 }
 
+ServerNow::ServerNow(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+std::optional<int64_t> ServerNow::seconds()
+{
+    if (!taken_) {
+        now_ = fileServerSeconds(folder_);
+        takenAtBoot_ = secondsSinceBoot();
+        taken_ = true;
+    }
+    if (!now_) return std::nullopt;
+    return *now_ + static_cast<int64_t>(secondsSinceBoot() - takenAtBoot_);
+}
+
 namespace {
 
 int64_t ownSecondsNow()
@@ -154,24 +167,6 @@ int64_t ownSecondsNow()
     ::clock_gettime(CLOCK_REALTIME, &now);
     return now.tv_sec;
 }
-
-// The file server's time for one look at a folder's marks, taken when a
-// mark first needs it.
-class ServerNow {
-public:
-    explicit ServerNow(std::filesystem::path folder) : folder_(std::move(folder)) {}
-    std::optional<int64_t> seconds()
-    {
-        if (!taken_) now_ = fileServerSeconds(folder_);
-        taken_ = true;
-        return now_;
-    }
-
-private:
-    std::filesystem::path folder_;
-    bool taken_ = false;
-    std::optional<int64_t> now_;
-};
 
 // A mark file as found: what it holds and how it stands.
 struct Looked {
@@ -242,6 +237,11 @@ bool liveMarkAmong(const std::filesystem::path& target, const struct stat& statu
 bool liveWriteMarkBeside(const std::filesystem::path& target, const struct stat& status)
 {
     ServerNow server(target.parent_path());
+    return liveWriteMarkBeside(target, status, server);
+}
+
+bool liveWriteMarkBeside(const std::filesystem::path& target, const struct stat& status, ServerNow& server)
+{
     return liveMarkAmong(target, status, server, -1, 0);
 }
 
