@@ -184,7 +184,10 @@ bool holdsWhatTheCutLeft(CutOffState state);
 // version's (its tail written first), and the block holding the new end the
 // new bytes then the rest of the old block (before the cut to length).
 // Anything else, whatever its size or times, is another program's.
+// `copyRead` (when given) gets the copy's bytes where the proof read them
+// (a torn file: whole, the version the record names), for a caller that
+// writes them, which then reads the copy no more; else it is left empty.
 CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, const struct stat& status,
-                    const std::filesystem::path& copy);
+                    const std::filesystem::path& copy, ByteBuffer* copyRead = nullptr);
 
 } // namespace rw::file_write
