@@ -113,7 +113,8 @@ bool lengthLeftByTheCut(const CutOffRecord& record, size_t length)
 
 bool holdsWhatTheCutLeft(CutOffState state) { return state == CutOffState::Untouched || state == CutOffState::Torn; }
 
-CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, const std::filesystem::path& copy)
+CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, const std::filesystem::path& copy,
+                    ByteBuffer* copyRead)
 {
     const auto size = static_cast<int64_t>(file.size());
     if (size == record.newSize && contentDigestOf(file) == record.newDigest) return CutOffState::Completed;
@@ -128,6 +129,7 @@ CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, c
         return CutOffState::Changed;
     for (size_t from = 0; from < file.size(); from += kProofBlock)
         if (!blockLeftByTheCut(record, file, saved, from)) return CutOffState::Changed;
+    if (copyRead) *copyRead = std::move(saved);
     return CutOffState::Torn;
 }
 
@@ -266,15 +268,19 @@ bool sameBytesByItsName(const CutOffRecord& record, const FileLooked& file, std:
 // file holds whole and logging those it no longer fits (`unnamed` gets
 // those of them the user was not told of yet); one found by another name
 // only while both names hold the same bytes and the file holds what the
-// cut left, and never removed.
+// cut left, and never removed. `offeredCopy` (when given) gets the offered
+// copy's bytes where its proof read them (stateOf), else nothing.
 std::optional<CutOffWrite> ownToOffer(const std::vector<FoundRecord>& records, std::span<const uint8_t> bytes,
-                                      const FileLooked& file, uid_t user, std::vector<KeptCutOffWrite>* unnamed)
+                                      const FileLooked& file, uid_t user, std::vector<KeptCutOffWrite>* unnamed,
+                                      ByteBuffer* offeredCopy = nullptr)
 {
     std::optional<CutOffWrite> offered;
     for (const FoundRecord& found : records) {
         if (found.owner != user) continue;
         if (found.byAnotherName && !sameBytesByItsName(*found.record, file, bytes)) continue;
-        const CutOffState state = stateOf(*found.record, bytes, found.place.copy);
+        ByteBuffer copyRead;
+        const CutOffState state =
+            stateOf(*found.record, bytes, found.place.copy, offeredCopy ? &copyRead : nullptr);
         if (found.byAnotherName && !holdsWhatTheCutLeft(state)) continue;
         switch (state) {
         case CutOffState::Completed: removePlace(found.place); break;
@@ -290,8 +296,10 @@ std::optional<CutOffWrite> ownToOffer(const std::vector<FoundRecord>& records, s
             break;
         case CutOffState::Untouched:
         case CutOffState::Torn:
-            if (!offered || found.record->began > offered->madeSeconds)
+            if (!offered || found.record->began > offered->madeSeconds) {
                 offered = CutOffWrite{found.place.copy, found.record->began, file.status, contentDigestOf(bytes)};
+                if (offeredCopy) *offeredCopy = std::move(copyRead);
+            }
             break;
         }
     }
@@ -325,7 +333,9 @@ bool saveRunsAt(const FileLooked& file)
            liveWriteMarkBeside(file.target, file.status);
 }
 
-CutOffWrites cutOffWritesFound(const std::filesystem::path& path, OtherNames otherNames)
+// `offeredCopy` as ownToOffer's.
+CutOffWrites cutOffWritesFound(const std::filesystem::path& path, OtherNames otherNames,
+                               ByteBuffer* offeredCopy = nullptr)
 {
     std::optional<FileLooked> file = fileAt(path);
     if (!file) return {};
@@ -342,7 +352,7 @@ CutOffWrites cutOffWritesFound(const std::filesystem::path& path, OtherNames oth
     }
     ByteBuffer bytes;
     if (!own || !readHeld(file->target, bytes, file->status)) return writes;
-    writes.own = ownToOffer(records, bytes, *file, user, &writes.unnamed);
+    writes.own = ownToOffer(records, bytes, *file, user, &writes.unnamed, offeredCopy);
     return writes;
 }
 
@@ -387,9 +397,10 @@ bool finishUnderHold(const std::filesystem::path& path, std::string* error, std:
     if (saveShown()) return fail(path, "read", EBUSY);
     const uid_t user = fileSystemUser();
     file->stable = identityStable(file->target, file->status);
+    ByteBuffer saved;
     const std::optional<CutOffWrite> cutOff =
         ownToOffer(recordsFor(*file, !plainFileOf(file->status, user), user, OtherNames::Ignored), bytes, *file,
-                   user, nullptr);
+                   user, nullptr, &saved);
     if (!cutOff) {
         calls::close(fd);
         if (now) now->assign(bytes.begin(), bytes.end());
@@ -399,8 +410,8 @@ bool finishUnderHold(const std::filesystem::path& path, std::string* error, std:
     WriteMarkHold mark;
     if (marked)
         if (const int refusal = mark.take(file->target, file->status); refusal != 0) return fail(path, "written", refusal);
-    ByteBuffer saved;
-    if (const int failure = readWholeFile(cutOff->copy, saved); failure != 0)
+    // The copy as its proof read it, else (the file untouched) read now.
+    if (const int failure = saved.empty() ? readWholeFile(cutOff->copy, saved) : 0; failure != 0)
         return fail(cutOff->copy, "read", failure);
     if (const int failure = overwriteFromStart(fd, saved, FileFlush::BeforeRename, mark); failure != 0)
         return fail(path, "written", failure);
@@ -461,9 +472,15 @@ WholeFileRead readOwnFile(const std::filesystem::path& path, size_t largest)
         }
         return read;
     }
-    // The file could not be mended now: its whole new version is read, and
-    // goes back into it with the file's next write.
-    if (const std::optional<CutOffWrite> cutOff = cutOffWritesFound(path, OtherNames::Ignored).own) {
+    // The file could not be mended now: its whole new version is read (as
+    // its proof read it, where it did), and goes back into it with the
+    // file's next write.
+    ByteBuffer proved;
+    if (const std::optional<CutOffWrite> cutOff = cutOffWritesFound(path, OtherNames::Ignored, &proved).own) {
+        if (!proved.empty() && proved.size() <= largest) {
+            read.bytes.assign(proved.begin(), proved.end());
+            return read;
+        }
         WholeFileRead copy = readWholeFile(cutOff->copy, largest);
         if (copy.error == 0) return copy;
     }

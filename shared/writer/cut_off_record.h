@@ -186,6 +186,10 @@ bool holdsWhatTheCutLeft(CutOffState state);
 // then the new version's (its tail written first), and the block holding
 // the new end the new bytes then the rest of the old block (before the cut
 // to length). Anything else is another program's.
-CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, const std::filesystem::path& copy);
+// `copyRead` (when given) gets the copy's bytes where the proof read them
+// (a torn file: whole, the version the record names), for a caller that
+// writes them, which then reads the copy no more; else it is left empty.
+CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, const std::filesystem::path& copy,
+                    ByteBuffer* copyRead = nullptr);
 
 } // namespace rw::file_write

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -102,6 +103,41 @@ struct WholeFileRead {
 // The rest of the open file `fd` from where it stands, about `expected`
 // bytes (all of them, should it have grown): 0, or why not (errno).
 int readRestOfFile(int fd, std::vector<uint8_t>& bytes, size_t expected);
+
+// How long a reader reads again while a save in place of another program
+// shows at a file (its mark beside it, the file changing under the read),
+// on a file system whose locks may not reach every writer, before it is
+// told the file is being saved (EBUSY). The looks of one wait ask the file
+// server's time once (write_mark.h, ServerNow), however many they are.
+inline constexpr int kSaveShownWaitMilliseconds = 3000;
+
+// While one lives, the reads of this thread (readWholeFile) do not read
+// again while such a save shows: they answer EBUSY at once. For a program
+// that waits for the save to end off its interface thread
+// (waitWhileSaveShown) and then reads on it, so that its windows never wait
+// on a file.
+class SaveShownAnsweredAtOnce {
+public:
+    explicit SaveShownAnsweredAtOnce(bool atOnce = true);
+    ~SaveShownAnsweredAtOnce();
+    SaveShownAnsweredAtOnce(const SaveShownAnsweredAtOnce&) = delete;
+    SaveShownAnsweredAtOnce& operator=(const SaveShownAnsweredAtOnce&) = delete;
+
+private:
+    bool previous_;
+};
+
+// Whether a save in place of another program may show at the file `path`:
+// one a save in place may be at, on a file system where marks are left. Its
+// status tells (one call; the rest is known once a run).
+bool saveMayShowAt(const std::filesystem::path& path);
+// The wait a read makes while such a save shows at the file `path`, without
+// the read: looks for the save's mark beside the file (where one may show),
+// again for up to kSaveShownWaitMilliseconds while one stands, `cancelled`
+// asked between two looks; `found` (when given) is set once a look found
+// one. True when none stands (any more); false when one still does.
+bool waitWhileSaveShown(const std::filesystem::path& path, const std::atomic<bool>& cancelled,
+                        std::atomic<bool>* found = nullptr);
 
 // The whole file; a file of more than `largest` bytes is not read (EFBIG).
 // A file a save in place may be at (mayBeWrittenInPlace) is read under a

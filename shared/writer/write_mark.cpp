@@ -117,6 +117,19 @@ MarkState judgeMark(const FoundMark& found, std::optional<int64_t> serverNow, in
     return age < limit && age >= -limit ? MarkState::Live : MarkState::Stale;
 }
 
+ServerNow::ServerNow(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+std::optional<int64_t> ServerNow::seconds()
+{
+    if (!taken_) {
+        now_ = fileServerSeconds(folder_);
+        takenAtBoot_ = secondsSinceBoot();
+        taken_ = true;
+    }
+    if (!now_) return std::nullopt;
+    return *now_ + static_cast<int64_t>(secondsSinceBoot() - takenAtBoot_);
+}
+
 namespace {
 
 int64_t ownSecondsNow()
@@ -125,24 +138,6 @@ int64_t ownSecondsNow()
     ::clock_gettime(CLOCK_REALTIME, &now);
     return now.tv_sec;
 }
-
-// The file server's time for one look at a folder's marks, taken when a
-// mark first needs it.
-class ServerNow {
-public:
-    explicit ServerNow(std::filesystem::path folder) : folder_(std::move(folder)) {}
-    std::optional<int64_t> seconds()
-    {
-        if (!taken_) now_ = fileServerSeconds(folder_);
-        taken_ = true;
-        return now_;
-    }
-
-private:
-    std::filesystem::path folder_;
-    bool taken_ = false;
-    std::optional<int64_t> now_;
-};
 
 // A mark's file as read at one name.
 struct MarkFile {
@@ -248,6 +243,11 @@ bool writtenSince(const MarkFile& then, const MarkFile& now)
 bool liveWriteMarkBeside(const std::filesystem::path& target, const struct stat& status)
 {
     ServerNow server(target.parent_path());
+    return liveWriteMarkBeside(target, status, server);
+}
+
+bool liveWriteMarkBeside(const std::filesystem::path& target, const struct stat& status, ServerNow& server)
+{
     return liveMarkAmong(target, status, server, -1).has_value();
 }
 

@@ -92,10 +92,29 @@ enum class MarkState { Live, Stale, Ignored };
 // could not be had, and `ownNow` (this computer's) tells with a wide margin.
 MarkState judgeMark(const FoundMark& found, std::optional<int64_t> serverNow, int64_t ownNow);
 
+// The file server's time for looks at the marks of one folder: asked of the
+// server (a file made there, fileServerSeconds) when a mark first needs it,
+// then told from that answer by this computer's clock of seconds since boot,
+// so that a reader's wait makes one such file however many looks it makes.
+// None where no file could be made there.
+class ServerNow {
+public:
+    explicit ServerNow(std::filesystem::path folder);
+    std::optional<int64_t> seconds();
+
+private:
+    std::filesystem::path folder_;
+    bool taken_ = false;
+    std::optional<int64_t> now_;
+    double takenAtBoot_ = 0;
+};
+
 // Whether a live mark stands beside `target` (status `status`): a write in
 // place of another program is under way. A mark of this very process's
-// counts.
+// counts. `server` (when given) tells the server's time, for a wait that
+// looks more than once.
 bool liveWriteMarkBeside(const std::filesystem::path& target, const struct stat& status);
+bool liveWriteMarkBeside(const std::filesystem::path& target, const struct stat& status, ServerNow& server);
 
 // This writer's mark beside one file, touched by a thread of its own until
 // it is let go (then removed, or dated long ago where it cannot be removed).

@@ -5,6 +5,7 @@
 // keeps the teacher's reads and saves from the student's save under way.
 
 #include "shared/writer/cut_off_copies.h"
+#include "shared/writer/file_calls.h"
 #include "shared/writer/file_read.h"
 #include "shared/writer/file_replace.h"
 #include "shared/writer/file_write_in_place.h"
@@ -23,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -393,4 +395,82 @@ TEST(WriteMarkOnAFullDisk, ASaveRefusedForRoomLeavesNoMark)
             EXPECT_FALSE(fs::exists(rw::writeMarkPath(backingFile, slot))) << slot;
     }
     EXPECT_EQ(contents(backingFile), "RWDIAGRAM the teacher's");
+}
+
+namespace {
+
+// The files the file server's time is asked with (fileServerSeconds): made
+// and removed in the folder, each a round trip on a network home.
+std::atomic<int> serverTimeFiles{0};
+
+int countServerTimeFiles(const rw::file_calls::CallAsked& asked)
+{
+    if (asked.call == rw::file_calls::Call::Open && fs::path(asked.path).filename().string().starts_with("clock.~rw"))
+        ++serverTimeFiles;
+    return 0;
+}
+
+// Counts the server-time files made while it lives.
+class ServerTimeFilesCounted {
+public:
+    ServerTimeFilesCounted()
+    {
+        serverTimeFiles = 0;
+        rw::file_calls::setCallGate(countServerTimeFiles);
+    }
+    ~ServerTimeFilesCounted() { rw::file_calls::setCallGate(nullptr); }
+    ServerTimeFilesCounted(const ServerTimeFilesCounted&) = delete;
+    ServerTimeFilesCounted& operator=(const ServerTimeFilesCounted&) = delete;
+    int made() const { return serverTimeFiles; }
+};
+
+} // namespace
+
+// Another computer's live mark beside the teacher's file (its save under
+// way there): a read looks again for the reader's wait, asking the file
+// server's time once for the whole wait, and is told the file is being
+// saved; the wait without the read (what a program runs off its interface
+// thread) the same, and it ends between two looks once cancelled. A read
+// answered at once pauses for nothing. Once the mark is gone, neither waits.
+TEST_P(OnASharedFileSystem, AReadersWaitAsksTheServersTimeOnceAndAReadAnsweredAtOnceWaitsNot)
+{
+    const fs::path mark = rw::writeMarkPath(studentsFile, 0);
+    {
+        const FileAccessAs student(kStudent, kClassGroup);
+        const rw::WriteMark elsewhere{"lab-07", {"another-boot", "pid:[1]", 4242, 1}, 7,
+                                      rw::fileServerSeconds(mark.parent_path()).value_or(0)};
+        std::ofstream(mark) << rw::writeMarkText(elsewhere);
+    }
+    {
+        const FileAccessAs teacher(kTeacher, kClassGroup);
+        const ServerTimeFilesCounted counted;
+        const long pausesBefore = testing_support::pausesOfThisThread();
+        const rw::WholeFileRead during = rw::readWholeFile(teachersFile);
+        EXPECT_EQ(during.error, EBUSY);
+        EXPECT_GT(testing_support::pausesOfThisThread(), pausesBefore + 1) << "the read looked again";
+        EXPECT_EQ(counted.made(), 1) << "the server's time asked once a wait";
+    }
+    {
+        const FileAccessAs teacher(kTeacher, kClassGroup);
+        const ServerTimeFilesCounted counted;
+        const std::atomic<bool> going{false};
+        EXPECT_FALSE(rw::waitWhileSaveShown(teachersFile, going));
+        EXPECT_EQ(counted.made(), 1);
+    }
+    {
+        const FileAccessAs teacher(kTeacher, kClassGroup);
+        const long pausesBefore = testing_support::pausesOfThisThread();
+        const std::atomic<bool> cancelled{true};
+        EXPECT_FALSE(rw::waitWhileSaveShown(teachersFile, cancelled));
+        const rw::SaveShownAnsweredAtOnce atOnce;
+        EXPECT_EQ(rw::readWholeFile(teachersFile).error, EBUSY);
+        EXPECT_EQ(testing_support::pausesOfThisThread(), pausesBefore) << "nothing waited";
+    }
+    fs::remove(rw::writeMarkPath(backingFile, 0));
+    const FileAccessAs teacher(kTeacher, kClassGroup);
+    const long pausesBefore = testing_support::pausesOfThisThread();
+    const std::atomic<bool> going{false};
+    EXPECT_TRUE(rw::waitWhileSaveShown(teachersFile, going));
+    EXPECT_EQ(text(rw::readWholeFile(teachersFile).bytes), kOld);
+    EXPECT_EQ(testing_support::pausesOfThisThread(), pausesBefore) << "nothing waited";
 }
