@@ -46,6 +46,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <chrono>
@@ -197,6 +198,19 @@ protected:
             writeBytes(paths[static_cast<size_t>(d)], documentBytes[static_cast<size_t>(d)]);
         }
         save(path, paths, "report.pdf");
+    }
+
+    // A full project as another program writes it: its script step's words
+    // changed, so never the bytes a cut of the program's own save can leave.
+    std::vector<uint8_t> anotherProgramsProject()
+    {
+        writeFullProject(file("another.lad"));
+        std::vector<uint8_t> bytes = readBytes(file("another.lad"));
+        const std::string words = "Press start";
+        const auto at = std::search(bytes.begin(), bytes.end(), words.begin(), words.end());
+        EXPECT_NE(at, bytes.end());
+        if (at != bytes.end()) std::copy_n("Press north", words.size(), at);
+        return bytes;
     }
 
     // What a previous project leaves behind before the load.
@@ -794,10 +808,8 @@ TEST_F(DiagramLoading, AKeptCutOffSaveNoLongerOfferedIsNamedOnceAndDoneWithAtThe
         writeFullProject(path);
         fs::create_hard_link(path, path + "-collected.lad");
         ASSERT_NO_FATAL_FAILURE(cutOffANewDiagramsSave(path));
-        writeFullProject(file("restored.lad"));
-        const std::vector<uint8_t> restored = readBytes(file("restored.lad"));
-        std::ofstream(path, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(restored.data()), static_cast<std::streamsize>(restored.size()));
+        const std::vector<uint8_t> restored = anotherProgramsProject();
+        writeBytes(path, restored);
         const std::vector<rw::KeptCutOffWrite> unnamed = rw::cutOffWritesOf(path).unnamed;
         ASSERT_EQ(unnamed.size(), 1u);
         const fs::path copy = unnamed[0].copy;
