@@ -419,7 +419,7 @@ bool keptSaveOpened(const std::string& path, const rw::KeptCutOffWrite& kept)
 {
     const std::string madeAt = timeOnDateText(QDateTime::fromSecsSinceEpoch(kept.madeSeconds));
     const KeptCutOffSaveChoice choice = keptCutOffSaveChoice(
-        ShowMessageBox(keptCutOffSaveNotice(path, madeAt, fromFileSystemPath(kept.copy)),
+        ShowMessageBox(keptCutOffSaveNotice(path, madeAt, fromFileSystemPath(kept.copy), kept.writtenOverByOwnSave),
                        msgbox::kOpenDeleteKeep | msgbox::kIconWarning, kProgramTitle, nullptr, "", 0, nullptr, 0,
                        kMessageMaxWidth));
     if (choice == KeptCutOffSaveChoice::Delete) {

@@ -55,11 +55,16 @@ struct CutOffWrite {
     ContentDigest fileDigest;
 };
 // A cut-off write of this user's kept but no longer offered (the file was
-// written since by another program, or no longer holds what the cut left)
-// and not yet named to the user (noteCutOffWriteNamed).
+// written since by another program or a later save of the user's, or no
+// longer holds what the cut left) and not yet named to the user
+// (noteCutOffWriteNamed).
 struct KeptCutOffWrite {
     std::filesystem::path copy;
     int64_t madeSeconds = 0;
+    // The file was written since by a later save of this user's own (the
+    // file holds what that save wrote, whole or as its cut left it), not by
+    // another program.
+    bool writtenOverByOwnSave = false;
 };
 // Another user's write in place of the file, cut off: who and when, its
 // copy neither read nor trusted.

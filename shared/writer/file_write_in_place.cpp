@@ -113,7 +113,7 @@ void keepModificationTime(int fd, const struct stat& before)
 struct KeptBeforeWriting {
     KeptCopy own;
     int lockHolder = -1;           // holds the record while the write is at work
-    std::vector<KeptCopy> earlier; // removed once the write succeeded
+    std::vector<KeptCopy> earlier; // settled once the write succeeded
     bool earlierOffered() const
     {
         return std::any_of(earlier.begin(), earlier.end(), [](const KeptCopy& copy) { return copy.offered; });
@@ -132,7 +132,7 @@ int keepBeforeWriting(int fd, const struct stat& file, const std::filesystem::pa
     ByteBuffer old;
     if (!readAllFrom(fd, old, static_cast<size_t>(file.st_size))) return errno != 0 ? errno : EIO;
     const FileWrittenOver over{target, file, old, identityStable(target, file), bornNsOf(fd)};
-    kept.earlier = earlierCutOffsHeld(over);
+    kept.earlier = earlierCutOffsOf(over);
     bool tailFirst = false;
     int refusal = makeRoom(fd, file.st_size, static_cast<off_t>(bytes.size()), tailFirst);
     struct stat roomMade {};
@@ -212,7 +212,7 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
     // A failure leaves the file damaged; the kept copy stays for the next open.
     if (failure == 0) {
         removeCopy(kept.own);
-        removeCopies(kept.earlier);
+        settleEarlierCopies(kept.earlier, bytes);
     } else {
         describeFailureWithCopy(error, path, failure, kept.own.copy);
     }

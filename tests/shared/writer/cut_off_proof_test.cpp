@@ -494,3 +494,44 @@ TEST(CutOffProof, ARefusedSaveThatMovedTheFilesTimeHidesNoEarlierCutOff)
     EXPECT_EQ(contents(teachers), old);
     EXPECT_TRUE(copyOf(rw::cutOffWriteOf(teachers)) == earlier);
 }
+
+// Two saves cut off one after the other, then a save that succeeds: the
+// earlier copy, which the student's own later saves wrote over, is kept and
+// named as written over by a later save of the student's own, never as
+// another program's work; once another program writes the file after that
+// save, it is.
+TEST(CutOffProof, ACopyTheUsersOwnLaterSaveWroteOverIsNotNamedAnotherPrograms)
+{
+    const std::string first = blocksOf('o', 4);
+    const std::string second = blocksOf('a', 4);
+    const std::string third = blocksOf('b', 4);
+    for (const bool throughFuse : {false, true}) {
+        const StudentsFolder folder(throughFuse);
+        if (!folder.missing().empty()) {
+            std::cout << "[ SKIPPED  ] on FUSE: " << folder.missing() << "\n";
+            break;
+        }
+        const std::filesystem::path file = folder.linkedFile("x.LAD", first);
+        cutOffAWriteInPlace(file, second, folder.student());
+        cutOffAWriteInPlace(file, third, folder.student());
+        std::optional<FileAccessAs> student;
+        folder.asStudent(student);
+        const auto keptOnly = [&](bool byOwnSave, const char* when) {
+            const CaughtLog log;
+            const rw::CutOffWrites found = rw::cutOffWritesOf(file);
+            EXPECT_EQ(found.unnamed.size(), 1u) << when << " on " << folder.kind();
+            if (found.unnamed.size() != 1) return found.own;
+            EXPECT_TRUE(contents(found.unnamed[0].copy) == second) << when << " on " << folder.kind();
+            EXPECT_EQ(found.unnamed[0].writtenOverByOwnSave, byOwnSave) << when << " on " << folder.kind();
+            EXPECT_EQ(log.says("another program"), !byOwnSave) << when << " on " << folder.kind();
+            return found.own;
+        };
+        EXPECT_TRUE(copyOf(keptOnly(true, "beside the later cut")) == third);
+
+        std::string error;
+        ASSERT_TRUE(rw::writeFileReplacing(file, textBytes("the fourth version"), &error)) << error;
+        EXPECT_FALSE(keptOnly(true, "after the save"));
+        anotherProgramWrites(file, "the teacher's version");
+        EXPECT_FALSE(keptOnly(false, "after another program's write"));
+    }
+}
