@@ -170,13 +170,15 @@ bool anotherNameOf(const std::filesystem::path& named, const FileLooked& file)
 }
 
 // This user's records at `stem` in `folder`, into `found`: the stem's own,
-// and only when that is there, the numbered ones beside it (the folder listed).
+// and, only when its record is there, the numbered ones beside it (the
+// folder listed): a record there without its copy is what a cut in the
+// renumbering leaves, the numbered ones still kept.
 void userRecordsAt(const std::filesystem::path& folder, const std::string& stem, uid_t user,
                    std::vector<FoundRecord>& found)
 {
-    const std::optional<FoundRecord> own = recordAt(placeOf(folder, stem), user);
-    if (!own) return;
-    found.push_back(*own);
+    bool recordThere = false;
+    if (std::optional<FoundRecord> own = recordAt(placeOf(folder, stem), user, &recordThere)) found.push_back(*own);
+    if (!recordThere) return;
     for (const std::string& numbered : numberedStemsIn(folder, stem))
         if (auto record = recordAt(placeOf(folder, numbered), user)) found.push_back(*record);
 }

@@ -393,9 +393,10 @@ bool keptByUser(const struct stat& status, uint64_t user)
     return S_ISREG(status.st_mode) && status.st_uid == user && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-std::optional<FoundRecord> recordAt(const Place& place, uint64_t namedUser)
+std::optional<FoundRecord> recordAt(const Place& place, uint64_t namedUser, bool* recordThere)
 {
     const int fd = calls::open(place.record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (recordThere) *recordThere = fd >= 0 || errno != ENOENT;
     if (fd < 0) return std::nullopt;
     struct stat status {};
     ByteBuffer text;
@@ -523,8 +524,8 @@ bool amendRecord(const Place& place, uint64_t user, const std::function<bool(Cut
 namespace {
 
 // Moves the whole copy at `temporary` to the copy's name of `place`, never
-// over a file there, unless a record is left there without a copy: false
-// (errno EEXIST when the place is taken).
+// over a file there, nor beside a record there: false (errno EEXIST when
+// the place is taken).
 bool claimPlace(const std::filesystem::path& temporary, const Place& place)
 {
     struct stat record {};
@@ -533,6 +534,51 @@ bool claimPlace(const std::filesystem::path& temporary, const Place& place)
         return false;
     }
     return moveWithoutReplacing(temporary, place.copy);
+}
+
+// Whether the file at `path` is gone (none of that name).
+bool missing(const std::filesystem::path& path)
+{
+    struct stat status {};
+    return calls::lstat(path.c_str(), &status) != 0 && errno == ENOENT;
+}
+
+// Whether the file at `path` is kept as `user`'s alone (keptByUser).
+bool keptAt(const std::filesystem::path& path, uint64_t user)
+{
+    struct stat status {};
+    return calls::lstat(path.c_str(), &status) == 0 && keptByUser(status, user);
+}
+
+// Mends the stem's place in `folder` where a cut left half of it, so that a
+// look at its record finds the numbered places again: removePlace cut
+// between its two unlinks left the record without its copy, which goes; its
+// renumbering cut between its two moves left the lowest numbered copy there
+// without its record, which follows it. A copy kept there without any
+// record (its writer cut off before the record was made) moves to a free
+// number, kept as it is. Only `user`'s files, none of another's.
+void mendStemsPlace(const std::filesystem::path& folder, const std::string& stem, uint64_t user)
+{
+    const Place place = placeOf(folder, stem);
+    const bool copyMissing = missing(place.copy);
+    if (copyMissing) {
+        if (keptAt(place.record, user)) calls::unlink(place.record.c_str());
+        return;
+    }
+    if (!missing(place.record) || !keptAt(place.copy, user)) return;
+    const std::vector<std::string> numbered = numberedStemsIn(folder, stem);
+    if (!numbered.empty()) {
+        const Place lowest = placeOf(folder, numbered.front());
+        if (missing(lowest.copy) && keptAt(lowest.record, user)) {
+            moveWithoutReplacing(lowest.record, place.record);
+            return;
+        }
+    }
+    const unsigned last = numbered.empty() ? 1 : stemAndNumber(numbered.back()).second;
+    for (unsigned number = last + 1; number <= last + kMostPlaces; ++number)
+        if (moveWithoutReplacing(place.copy, placeOf(folder, stem + "-" + std::to_string(number)).copy) ||
+            errno != EEXIST)
+            return;
 }
 
 // The new bytes written whole into a temporary file, flushed, then given the
@@ -556,6 +602,10 @@ std::optional<Place> writeCopy(const std::filesystem::path& target, const std::f
     const bool closed = calls::close(fd) == 0;
     reachStep(InPlaceStep::CopyWritten, target);
     bool claimed = written && closed && claimPlace(temporary, place);
+    if (written && closed && !claimed && errno == EEXIST) {
+        mendStemsPlace(folder, stem, fileSystemUser());
+        claimed = claimPlace(temporary, place);
+    }
     for (unsigned number = 0; written && closed && !claimed && errno == EEXIST && number < kMostPlaces;) {
         if (number == 0) {
             const std::vector<std::string> numbered = numberedStemsIn(folder, stem);

@@ -35,9 +35,13 @@ namespace rw::file_write {
 // of the file: the first kept takes the stem, a later one, while that is
 // there, "<stem>-<n>" with the next free number from 2, its copy's name
 // created exclusively; once the stem's own copy goes, the lowest numbered
-// takes its name, so that a look at the stem's record tells whether to list
-// the folder for more. Earlier runs kept "<same>.~rwfile", a link to the
-// file, beside a copy in that folder; such a link goes with its copy.
+// takes its name (its copy first, then its record), so that a look at the
+// stem's record tells whether to list the folder for more. A cut in that
+// leaves the stem's record without its copy, which a look takes as the sign
+// to list the folder all the same, or the copy without its record: a later
+// write mends the stem's place before it takes a number. Earlier runs kept
+// "<same>.~rwfile", a link to the file, beside a copy in that folder; such
+// a link goes with its copy.
 constexpr std::string_view kCopyTag = ".~rwsaved";
 constexpr std::string_view kRecordTag = ".~rwcut";
 constexpr std::string_view kCopyFileTag = ".~rwfile";
@@ -170,8 +174,9 @@ struct FoundRecord {
 
 // The record at `place` of the user its name bears, while it is that user's
 // alone and no writer is at work on its copy; none when there is none, it is
-// another's plant, or a writer is at work.
-std::optional<FoundRecord> recordAt(const Place& place, uint64_t namedUser);
+// another's plant, its copy is not there, or a writer is at work.
+// `recordThere` (when given) tells whether a file stands at the record's name.
+std::optional<FoundRecord> recordAt(const Place& place, uint64_t namedUser, bool* recordThere = nullptr);
 // The records in `folder`'s listing `entries`, every user's or only
 // `onlyOf`'s, as recordAt finds them.
 std::vector<FoundRecord> recordsListedIn(const std::filesystem::path& folder, const std::vector<Listed>& entries,
