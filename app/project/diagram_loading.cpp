@@ -423,7 +423,10 @@ bool keptSaveOpened(const std::string& path, const rw::KeptCutOffWrite& kept)
                        msgbox::kOpenDeleteKeep | msgbox::kIconWarning, kProgramTitle, nullptr, "", 0, nullptr, 0,
                        kMessageMaxWidth));
     if (choice == KeptCutOffSaveChoice::Delete) {
-        rw::forgetCutOffWrite(kept.copy);
+        std::string failure;
+        if (!rw::forgetCutOffWrite(kept.copy, &failure))
+            ShowMessageBox(keptCutOffSaveNotDeletedNotice(failure), msgbox::kOk | msgbox::kIconWarning, kProgramTitle,
+                           nullptr, "", 0, nullptr, 0, kMessageMaxWidth);
         return false;
     }
     rw::noteCutOffWriteNamed(kept.copy);

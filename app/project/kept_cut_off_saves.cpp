@@ -28,4 +28,10 @@ KeptCutOffSaveChoice keptCutOffSaveChoice(int32_t buttonResult)
     }
 }
 
+std::string keptCutOffSaveNotDeletedNotice(const std::string& failure)
+{
+    return failure + "." + kBlankLine +
+           "The diagram that save wrote is still kept there; it is named again at the next open of the file.";
+}
+
 } // namespace relaywright

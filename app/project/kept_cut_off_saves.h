@@ -5,7 +5,8 @@
 // no longer holds what the cut left, is named once at the open, with the
 // time of its save: the user opens it (as a new, unnamed diagram, so it is
 // never written over the file unasked), deletes it, or keeps it where it
-// is.
+// is. One that cannot be deleted (a disk that can only be read) says so,
+// and is named again at the next open.
 
 #include <cstdint>
 #include <string>
@@ -24,5 +25,10 @@ std::string keptCutOffSaveNotice(const std::string& path, const std::string& mad
 // The choice a button of the notice's box (msgbox::kOpenDeleteKeep) makes:
 // anything but Open It and Delete It keeps the copy.
 KeptCutOffSaveChoice keptCutOffSaveChoice(int32_t buttonResult);
+
+// What Delete It says when the kept save could not be deleted: the writer's
+// `failure` ("The file '<copy>' could not be deleted: <reason>"), and that
+// it is kept and named again.
+std::string keptCutOffSaveNotDeletedNotice(const std::string& failure);
 
 } // namespace relaywright

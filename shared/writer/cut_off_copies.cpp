@@ -474,16 +474,26 @@ bool finishCutOffWrite(const std::filesystem::path& path, std::string* error)
     return finishUnderHold(path, error, nullptr);
 }
 
-void forgetCutOffWrite(const std::filesystem::path& copy)
+bool forgetCutOffWrite(const std::filesystem::path& copy, std::string* error)
 {
     const auto named = stemAndUser(copy.filename().native(), kCopyTag);
     struct stat status {};
-    if (!named || named->second != fileSystemUser() || calls::lstat(copy.c_str(), &status) != 0 ||
-        !keptByUser(status, named->second))
-        return;
-    removePlace(placeOf(copy.parent_path(), named->first));
+    if (!named || named->second != fileSystemUser()) {
+        describeFailure(error, "deleted", copy, EPERM);
+        return false;
+    }
+    if (calls::lstat(copy.c_str(), &status) != 0) {
+        if (errno == ENOENT) return true;
+        describeFailure(error, "deleted", copy, errno);
+        return false;
+    }
+    if (!keptByUser(status, named->second) || !removePlace(placeOf(copy.parent_path(), named->first))) {
+        describeFailure(error, "deleted", copy, keptByUser(status, named->second) ? errno : EPERM);
+        return false;
+    }
     // An earlier run's link to the copy's file (not a program text: a name of the writer's own).
     calls::unlink((copy.parent_path() / (named->first + std::string(kCopyFileTag))).c_str());
+    return true;
 }
 
 void noteCutOffWriteNamed(const std::filesystem::path& copy)

@@ -103,8 +103,10 @@ std::optional<CutOffWrite> cutOffWriteOf(const std::filesystem::path& path);
 // failed.
 bool finishCutOffWrite(const std::filesystem::path& path, std::string* error = nullptr);
 // Removes the copy at `copy` and its record, at the user's word or once the
-// user's save of its file succeeded: only a copy of this user's.
-void forgetCutOffWrite(const std::filesystem::path& copy);
+// user's save of its file succeeded: only a copy of this user's. True when
+// it is gone; false, with the reason in `error` ("The file '<copy>' could
+// not be deleted: <reason>"), when it is still there (a read-only disk).
+bool forgetCutOffWrite(const std::filesystem::path& copy, std::string* error = nullptr);
 // Notes in the record of the kept copy at `copy` (this user's) that the
 // user was told of it: cutOffWritesOf no longer lists it as unnamed.
 void noteCutOffWriteNamed(const std::filesystem::path& copy);

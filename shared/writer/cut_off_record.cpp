@@ -456,18 +456,20 @@ bool moveWithoutReplacing(const std::filesystem::path& from, const std::filesyst
 
 } // namespace
 
-void removePlace(const Place& place)
+bool removePlace(const Place& place)
 {
-    calls::unlink(place.copy.c_str());
+    // A copy that cannot go keeps its record.
+    if (calls::unlink(place.copy.c_str()) != 0 && errno != ENOENT) return false;
     calls::unlink(place.record.c_str());
     const auto named = stemAndUser(place.record.filename().native(), kRecordTag);
-    if (!named || stemAndNumber(named->first).second != 0) return;
+    if (!named || stemAndNumber(named->first).second != 0) return true;
     const std::filesystem::path folder = place.record.parent_path();
     const std::vector<std::string> numbered = numberedStemsIn(folder, named->first);
-    if (numbered.empty()) return;
+    if (numbered.empty()) return true;
     // The copy first: a record is looked at only beside its copy.
     const Place lowest = placeOf(folder, numbered.front());
     if (moveWithoutReplacing(lowest.copy, place.copy)) moveWithoutReplacing(lowest.record, place.record);
+    return true;
 }
 
 // ---- the keeping of the copy and its record

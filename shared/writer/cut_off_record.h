@@ -187,7 +187,8 @@ std::vector<FoundRecord> recordsListedIn(const std::filesystem::path& folder, co
 bool amendRecord(const Place& place, uint64_t user, const std::function<bool(CutOffRecord&)>& change);
 // Removes the copy and the record at `place`; where that was the stem's own
 // and numbered ones are left, the lowest numbered takes the stem's names.
-void removePlace(const Place& place);
+// False (errno set) when the copy could not be removed: both are left.
+bool removePlace(const Place& place);
 
 // ---- the proof (cut_off_copies.cpp)
 
