@@ -249,7 +249,9 @@ TEST(CutOffProof, ACutAfterTheRoomWasMadeAndBeforeTheFirstByteIsOffered)
 // Two saves cut off one after the other keep both copies (the later under
 // the next number, never over the earlier); the open offers the later. A
 // save that then succeeds removes the copy whose proof held for the file it
-// wrote over, and leaves the earlier one.
+// wrote over, and leaves the earlier one. That one, which the student's own
+// later saves wrote over, is named as such, never as another program's
+// work; once another program writes the file after that save, it is.
 TEST(CutOffProof, ALaterCutOffKeepsTheEarlierCopyAndASaveRemovesOnlyWhatItWroteOver)
 {
     const std::string first = blocksOf('o', 4);
@@ -266,8 +268,19 @@ TEST(CutOffProof, ALaterCutOffKeepsTheEarlierCopyAndASaveRemovesOnlyWhatItWroteO
         cutOffAWriteInPlace(file, third, folder.student());
         std::optional<FileAccessAs> student;
         folder.asStudent(student);
+        // The earlier copy, kept and not offered, and who wrote over what its cut left.
+        const auto earlierKept = [&](bool byOwnSave, const char* when) {
+            const CaughtLog log;
+            const rw::CutOffWrites found = rw::cutOffWritesOf(file);
+            EXPECT_EQ(found.unnamed.size(), 1u) << when << " on " << folder.kind();
+            if (found.unnamed.size() != 1) return found.own;
+            EXPECT_TRUE(contents(found.unnamed[0].copy) == second) << when << " on " << folder.kind();
+            EXPECT_EQ(found.unnamed[0].writtenOverByOwnSave, byOwnSave) << when << " on " << folder.kind();
+            EXPECT_EQ(log.says("another program"), !byOwnSave) << when << " on " << folder.kind();
+            return found.own;
+        };
         EXPECT_EQ(recordsIn(folder.path()).size(), 2u) << folder.kind();
-        EXPECT_EQ(copyOf(rw::cutOffWriteOf(file)), third) << folder.kind();
+        EXPECT_TRUE(copyOf(earlierKept(true, "beside the later cut")) == third) << folder.kind();
 
         std::string error;
         ASSERT_TRUE(rw::writeFileReplacing(file, textBytes("the fourth version"), &error)) << error;
@@ -276,7 +289,9 @@ TEST(CutOffProof, ALaterCutOffKeepsTheEarlierCopyAndASaveRemovesOnlyWhatItWroteO
         // The earlier one, moved to the fixed name once the later was gone.
         EXPECT_EQ(left[0].find('-'), std::string::npos) << left[0];
         EXPECT_EQ(contents(file), "the fourth version");
-        EXPECT_FALSE(rw::cutOffWriteOf(file)) << folder.kind();
+        EXPECT_FALSE(earlierKept(true, "after the save"));
+        anotherProgramWrites(file, "the teacher's version");
+        EXPECT_FALSE(earlierKept(false, "after another program's write"));
     }
 }
 
@@ -493,45 +508,4 @@ TEST(CutOffProof, ARefusedSaveThatMovedTheFilesTimeHidesNoEarlierCutOff)
         << "the time was not moved";
     EXPECT_EQ(contents(teachers), old);
     EXPECT_TRUE(copyOf(rw::cutOffWriteOf(teachers)) == earlier);
-}
-
-// Two saves cut off one after the other, then a save that succeeds: the
-// earlier copy, which the student's own later saves wrote over, is kept and
-// named as written over by a later save of the student's own, never as
-// another program's work; once another program writes the file after that
-// save, it is.
-TEST(CutOffProof, ACopyTheUsersOwnLaterSaveWroteOverIsNotNamedAnotherPrograms)
-{
-    const std::string first = blocksOf('o', 4);
-    const std::string second = blocksOf('a', 4);
-    const std::string third = blocksOf('b', 4);
-    for (const bool throughFuse : {false, true}) {
-        const StudentsFolder folder(throughFuse);
-        if (!folder.missing().empty()) {
-            std::cout << "[ SKIPPED  ] on FUSE: " << folder.missing() << "\n";
-            break;
-        }
-        const std::filesystem::path file = folder.linkedFile("x.LAD", first);
-        cutOffAWriteInPlace(file, second, folder.student());
-        cutOffAWriteInPlace(file, third, folder.student());
-        std::optional<FileAccessAs> student;
-        folder.asStudent(student);
-        const auto keptOnly = [&](bool byOwnSave, const char* when) {
-            const CaughtLog log;
-            const rw::CutOffWrites found = rw::cutOffWritesOf(file);
-            EXPECT_EQ(found.unnamed.size(), 1u) << when << " on " << folder.kind();
-            if (found.unnamed.size() != 1) return found.own;
-            EXPECT_TRUE(contents(found.unnamed[0].copy) == second) << when << " on " << folder.kind();
-            EXPECT_EQ(found.unnamed[0].writtenOverByOwnSave, byOwnSave) << when << " on " << folder.kind();
-            EXPECT_EQ(log.says("another program"), !byOwnSave) << when << " on " << folder.kind();
-            return found.own;
-        };
-        EXPECT_TRUE(copyOf(keptOnly(true, "beside the later cut")) == third);
-
-        std::string error;
-        ASSERT_TRUE(rw::writeFileReplacing(file, textBytes("the fourth version"), &error)) << error;
-        EXPECT_FALSE(keptOnly(true, "after the save"));
-        anotherProgramWrites(file, "the teacher's version");
-        EXPECT_FALSE(keptOnly(false, "after another program's write"));
-    }
 }
