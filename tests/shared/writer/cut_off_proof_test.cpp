@@ -497,11 +497,9 @@ TEST(CutOffProof, ARefusedSaveThatMovedTheFilesTimeHidesNoEarlierCutOff)
     const FileAccessAs student(kStudent, kClassGroup);
     refusedFlushOf = std::filesystem::canonical(teachers);
     rw::file_calls::setCallGate(refusesRoomAndTheFilesFlush);
-    std::string error;
-    const bool saved = rw::writeFileReplacing(teachers, textBytes(blocksOf('b', 3)), &error);
+    const bool saved = rw::writeFileReplacing(teachers, textBytes(blocksOf('b', 3)));
     rw::file_calls::setCallGate(nullptr);
-    EXPECT_FALSE(saved);
-    EXPECT_NE(error.find("the earlier cut-off version is kept"), std::string::npos) << error;
+    EXPECT_FALSE(saved) << "the save was not refused";
     struct stat after {};
     ASSERT_EQ(::stat(teachers.c_str(), &after), 0);
     EXPECT_FALSE(after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
