@@ -419,11 +419,14 @@ bool keptSaveOpened(const std::string& path, const rw::KeptCutOffWrite& kept)
 {
     const std::string madeAt = timeOnDateText(QDateTime::fromSecsSinceEpoch(kept.madeSeconds));
     const KeptCutOffSaveChoice choice = keptCutOffSaveChoice(
-        ShowMessageBox(keptCutOffSaveNotice(path, madeAt, fromFileSystemPath(kept.copy)),
+        ShowMessageBox(keptCutOffSaveNotice(path, madeAt, fromFileSystemPath(kept.copy), kept.writtenOverByOwnSave),
                        msgbox::kOpenDeleteKeep | msgbox::kIconWarning, kProgramTitle, nullptr, "", 0, nullptr, 0,
                        kMessageMaxWidth));
     if (choice == KeptCutOffSaveChoice::Delete) {
-        rw::forgetCutOffWrite(kept.copy);
+        std::string failure;
+        if (!rw::forgetCutOffWrite(kept.copy, &failure))
+            ShowMessageBox(keptCutOffSaveNotDeletedNotice(failure), msgbox::kOk | msgbox::kIconWarning, kProgramTitle,
+                           nullptr, "", 0, nullptr, 0, kMessageMaxWidth);
         return false;
     }
     rw::noteCutOffWriteNamed(kept.copy);

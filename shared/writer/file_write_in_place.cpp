@@ -169,7 +169,7 @@ void keepModificationTime(int fd, const struct stat& before)
 struct KeptBeforeWriting {
     KeptCopy own;
     int lockHolder = -1;           // holds the record while the write is at work
-    std::vector<KeptCopy> earlier; // removed once the write succeeded
+    std::vector<KeptCopy> earlier; // settled once the write succeeded
     bool markTakenOver = false;    // refused as another writer had taken the mark over
     bool earlierOffered() const
     {
@@ -192,7 +192,7 @@ int keepBeforeWriting(int fd, const struct stat& file, const std::filesystem::pa
     ByteBuffer old;
     if (!readAllFrom(fd, old, static_cast<size_t>(file.st_size))) return errno != 0 ? errno : EIO;
     const FileWrittenOver over{target, file, old, identityStable(target, file), bornNsOf(fd)};
-    kept.earlier = earlierCutOffsHeld(over);
+    kept.earlier = earlierCutOffsOf(over);
     bool tailFirst = false;
     int refusal = makeRoom(fd, file.st_size, static_cast<off_t>(bytes.size()), tailFirst);
     struct stat roomMade {};
@@ -331,7 +331,7 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
         describeFailureWithCopy(error, path, failure, found, readFailure, kept.own.copy);
     } else if (!mark.tookOverAStalledWriter()) {
         removeCopy(kept.own);
-        removeCopies(kept.earlier);
+        settleEarlierCopies(kept.earlier, bytes);
     }
     closeHolders(fileHolder, kept);
     return saved;

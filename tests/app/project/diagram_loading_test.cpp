@@ -46,6 +46,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <chrono>
@@ -53,6 +54,7 @@
 #include <stdexcept>
 
 #include <sys/fsuid.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -197,6 +199,19 @@ protected:
             writeBytes(paths[static_cast<size_t>(d)], documentBytes[static_cast<size_t>(d)]);
         }
         save(path, paths, "report.pdf");
+    }
+
+    // A full project as another program writes it: its script step's words
+    // changed, so never the bytes a cut of the program's own save can leave.
+    std::vector<uint8_t> anotherProgramsProject()
+    {
+        writeFullProject(file("another.lad"));
+        std::vector<uint8_t> bytes = readBytes(file("another.lad"));
+        const std::string words = "Press start";
+        const auto at = std::search(bytes.begin(), bytes.end(), words.begin(), words.end());
+        EXPECT_NE(at, bytes.end());
+        if (at != bytes.end()) std::copy_n("Press north", words.size(), at);
+        return bytes;
     }
 
     // What a previous project leaves behind before the load.
@@ -794,10 +809,8 @@ TEST_F(DiagramLoading, AKeptCutOffSaveNoLongerOfferedIsNamedOnceAndDoneWithAtThe
         writeFullProject(path);
         fs::create_hard_link(path, path + "-collected.lad");
         ASSERT_NO_FATAL_FAILURE(cutOffANewDiagramsSave(path));
-        writeFullProject(file("restored.lad"));
-        const std::vector<uint8_t> restored = readBytes(file("restored.lad"));
-        std::ofstream(path, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(restored.data()), static_cast<std::streamsize>(restored.size()));
+        const std::vector<uint8_t> restored = anotherProgramsProject();
+        writeBytes(path, restored);
         const std::vector<rw::KeptCutOffWrite> unnamed = rw::cutOffWritesOf(path).unnamed;
         ASSERT_EQ(unnamed.size(), 1u);
         const fs::path copy = unnamed[0].copy;
@@ -825,6 +838,42 @@ TEST_F(DiagramLoading, AKeptCutOffSaveNoLongerOfferedIsNamedOnceAndDoneWithAtThe
         EXPECT_TRUE(shown().empty()) << shownTexts();
         EXPECT_EQ(fs::exists(copy), c.copyKept);
     }
+}
+
+// Delete It on a kept save the program cannot delete (its disk mounted
+// read-only since): the user is told it could not be deleted and why, and
+// it is named again at the next open.
+TEST_F(DiagramLoading, DeleteItOnAKeptSaveThatCannotBeDeletedSaysSo)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a disk needs the administrator";
+    testing_support::SmallFileSystem disk(folder / "disk");
+    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs to mount";
+    const std::string path = (disk.path() / "kept.lad").string();
+    writeFullProject(path);
+    fs::create_hard_link(path, path + "-collected.lad");
+    ASSERT_NO_FATAL_FAILURE(cutOffANewDiagramsSave(path));
+    writeBytes(path, anotherProgramsProject());
+    const std::vector<rw::KeptCutOffWrite> unnamed = rw::cutOffWritesOf(path).unnamed;
+    ASSERT_EQ(unnamed.size(), 1u);
+    const fs::path copy = unnamed[0].copy;
+    ASSERT_EQ(::mount(nullptr, disk.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+    messages.shown.clear();
+    messages.answer(msgbox::kResultDelete);
+    LoadDiagramFile(path);
+    ASSERT_GE(shown().size(), 2u) << shownTexts();
+    EXPECT_EQ(shown()[1].text.rfind("The file '" + copy.string() + "' could not be deleted: the disk can only be read",
+                                    0),
+              0u)
+        << shown()[1].text;
+    EXPECT_NE(shown()[1].text.find("named again at the next open"), std::string::npos) << shown()[1].text;
+    EXPECT_TRUE(fs::exists(copy));
+
+    messages.shown.clear();
+    messages.answer(msgbox::kResultKeep);
+    LoadDiagramFile(path);
+    ASSERT_FALSE(shown().empty());
+    EXPECT_NE(shown()[0].text.find("it is kept in '" + copy.string() + "'"), std::string::npos) << shown()[0].text;
 }
 
 // A student's save of the teacher's file cut off: the teacher's open says

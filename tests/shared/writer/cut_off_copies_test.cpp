@@ -456,3 +456,63 @@ TEST(CutOffCopies, ASettingsFileFinishedTwiceAtOnceEndsAsTheNewerVersion)
     EXPECT_EQ(contents(settings), newer);
     EXPECT_EQ(copiesIn(folder), std::vector<std::string>{});
 }
+
+namespace {
+
+// A cut in the renumbering of copies (forgetCutOffWrite of the stem's own
+// while a numbered one is kept): between its two unlinks, or between its
+// two renames.
+int cutsAtTheRecordsUnlink(const rw::file_calls::CallAsked& asked)
+{
+    if (asked.call == rw::file_calls::Call::Unlink && std::string_view(asked.path).ends_with(".~rwcut")) ::_exit(0);
+    return 0;
+}
+
+int cutsAtTheRecordsRename(const rw::file_calls::CallAsked& asked)
+{
+    if (asked.call == rw::file_calls::Call::Rename && std::string_view(asked.path).ends_with(".~rwcut")) ::_exit(0);
+    return 0;
+}
+
+} // namespace
+
+// The student's own one-name diagram of a group the student is not in (so
+// written in place, its open looking only at the fixed names of its
+// copies): two saves cut off, the first copy then deleted, and that cut
+// between its two unlinks (the second copy is still offered) or its two
+// renames, leaving a stray file at a fixed name. A save cut off after that
+// is offered at the next open, and every copy is still there.
+TEST(CutOffCopies, ACutInTheRenumberingOfCopiesHidesNoLaterCutOff)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of a group the user is not in needs the administrator";
+    for (const auto gate : {cutsAtTheRecordsUnlink, cutsAtTheRecordsRename}) {
+        const bool atUnlink = gate == cutsAtTheRecordsUnlink;
+        QTemporaryDir dir;
+        const std::filesystem::path base = dir.path().toStdString();
+        ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+        const std::filesystem::path folder = base / "own";
+        std::filesystem::create_directories(folder);
+        ASSERT_EQ(::chown(folder.c_str(), kStudent, kClassGroup), 0);
+        const std::filesystem::path file = folder / "plan.LAD";
+        std::ofstream(file) << kOld;
+        ASSERT_EQ(::chown(file.c_str(), kStudent, kClassGroup + 1), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+        cutOffAWriteInPlace(file, kNew + " 2", kStudent);
+        cutOffAWriteInPlace(file, kNew + " 3", kStudent);
+        std::filesystem::path stemsCopy;
+        for (const std::string& name : copiesIn(folder))
+            if (name.ends_with(".~rwsaved") && name.find('-') == std::string::npos) stemsCopy = folder / name;
+        ASSERT_FALSE(stemsCopy.empty());
+        ASSERT_NO_FATAL_FAILURE(cutInAChild([&] { rw::forgetCutOffWrite(stemsCopy); }, gate, kStudent));
+        if (atUnlink) {
+            // The stem's record left without its copy: the numbered copy is still found.
+            const FileAccessAs student(kStudent, kClassGroup);
+            EXPECT_TRUE(copyOf(rw::cutOffWriteOf(file)) == kNew + " 3");
+        }
+
+        cutOffAWriteInPlace(file, kNew + " 4", kStudent);
+        const FileAccessAs student(kStudent, kClassGroup);
+        EXPECT_TRUE(copyOf(rw::cutOffWriteOf(file)) == kNew + " 4") << (atUnlink ? "unlink" : "rename");
+        EXPECT_EQ(copiesIn(folder).size(), 4u) << (atUnlink ? "unlink" : "rename");
+    }
+}

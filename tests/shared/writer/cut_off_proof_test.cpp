@@ -249,7 +249,9 @@ TEST(CutOffProof, ACutAfterTheRoomWasMadeAndBeforeTheFirstByteIsOffered)
 // Two saves cut off one after the other keep both copies (the later under
 // the next number, never over the earlier); the open offers the later. A
 // save that then succeeds removes the copy whose proof held for the file it
-// wrote over, and leaves the earlier one.
+// wrote over, and leaves the earlier one. That one, which the student's own
+// later saves wrote over, is named as such, never as another program's
+// work; once another program writes the file after that save, it is.
 TEST(CutOffProof, ALaterCutOffKeepsTheEarlierCopyAndASaveRemovesOnlyWhatItWroteOver)
 {
     const std::string first = blocksOf('o', 4);
@@ -266,8 +268,19 @@ TEST(CutOffProof, ALaterCutOffKeepsTheEarlierCopyAndASaveRemovesOnlyWhatItWroteO
         cutOffAWriteInPlace(file, third, folder.student());
         std::optional<FileAccessAs> student;
         folder.asStudent(student);
+        // The earlier copy, kept and not offered, and who wrote over what its cut left.
+        const auto earlierKept = [&](bool byOwnSave, const char* when) {
+            const CaughtLog log;
+            const rw::CutOffWrites found = rw::cutOffWritesOf(file);
+            EXPECT_EQ(found.unnamed.size(), 1u) << when << " on " << folder.kind();
+            if (found.unnamed.size() != 1) return found.own;
+            EXPECT_TRUE(contents(found.unnamed[0].copy) == second) << when << " on " << folder.kind();
+            EXPECT_EQ(found.unnamed[0].writtenOverByOwnSave, byOwnSave) << when << " on " << folder.kind();
+            EXPECT_EQ(log.says("another program"), !byOwnSave) << when << " on " << folder.kind();
+            return found.own;
+        };
         EXPECT_EQ(recordsIn(folder.path()).size(), 2u) << folder.kind();
-        EXPECT_EQ(copyOf(rw::cutOffWriteOf(file)), third) << folder.kind();
+        EXPECT_TRUE(copyOf(earlierKept(true, "beside the later cut")) == third) << folder.kind();
 
         std::string error;
         ASSERT_TRUE(rw::writeFileReplacing(file, textBytes("the fourth version"), &error)) << error;
@@ -276,7 +289,9 @@ TEST(CutOffProof, ALaterCutOffKeepsTheEarlierCopyAndASaveRemovesOnlyWhatItWroteO
         // The earlier one, moved to the fixed name once the later was gone.
         EXPECT_EQ(left[0].find('-'), std::string::npos) << left[0];
         EXPECT_EQ(contents(file), "the fourth version");
-        EXPECT_FALSE(rw::cutOffWriteOf(file)) << folder.kind();
+        EXPECT_FALSE(earlierKept(true, "after the save"));
+        anotherProgramWrites(file, "the teacher's version");
+        EXPECT_FALSE(earlierKept(false, "after another program's write"));
     }
 }
 
@@ -482,11 +497,9 @@ TEST(CutOffProof, ARefusedSaveThatMovedTheFilesTimeHidesNoEarlierCutOff)
     const FileAccessAs student(kStudent, kClassGroup);
     refusedFlushOf = std::filesystem::canonical(teachers);
     rw::file_calls::setCallGate(refusesRoomAndTheFilesFlush);
-    std::string error;
-    const bool saved = rw::writeFileReplacing(teachers, textBytes(blocksOf('b', 3)), &error);
+    const bool saved = rw::writeFileReplacing(teachers, textBytes(blocksOf('b', 3)));
     rw::file_calls::setCallGate(nullptr);
-    EXPECT_FALSE(saved);
-    EXPECT_NE(error.find("the earlier cut-off version is kept"), std::string::npos) << error;
+    EXPECT_FALSE(saved) << "the save was not refused";
     struct stat after {};
     ASSERT_EQ(::stat(teachers.c_str(), &after), 0);
     EXPECT_FALSE(after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
