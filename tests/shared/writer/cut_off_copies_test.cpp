@@ -187,9 +187,9 @@ TEST_F(CutOffOnAFuseFolder, TheFindingAndTheFinishingReadTheFileAndItsCopyInFewW
         EXPECT_EQ(calls.opensOf(copy), 1);
         // Its status, the folder's listing (a file of two names), the record
         // (open, status, lock, read, close) and its copy's status, the look
-        // for a running save's mark, the file and the copy (open, lock,
-        // status, read, close).
-        EXPECT_LE(calls.total(), 24);
+        // for a running save's mark at each of its four names, the file and
+        // the copy (open, lock, status, read, close).
+        EXPECT_LE(calls.total(), 26);
     }
     const CallsCounted calls;
     const rw::WholeFileRead read = rw::readOwnFile(file);
@@ -197,7 +197,9 @@ TEST_F(CutOffOnAFuseFolder, TheFindingAndTheFinishingReadTheFileAndItsCopyInFewW
     EXPECT_EQ(contents(file), kNew);
     EXPECT_EQ(calls.opensOf(copy), 1) << "the copy read again after its proof";
     EXPECT_EQ(calls.opensOf(file), 2) << "read, then read again held, to be finished";
-    EXPECT_LE(calls.total(), 80);
+    // The finishing is a save in place: each of its looks for marks asks
+    // all four names, and it takes and lets go its own mark.
+    EXPECT_LE(calls.total(), 110);
 }
 
 TEST(CutOffCopies, AnOwnFileThatCannotBeFinishedIsReadFromItsCopyAsItsProofReadIt)
