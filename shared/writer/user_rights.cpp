@@ -155,16 +155,16 @@ bool userMayWrite(uid_t user, const struct stat& status, const std::filesystem::
     });
     if (own != list->end() || owner) return own != list->end() && grants(*own, owner ? kAll : mask);
     std::optional<std::vector<gid_t>> groups;
-    bool ofAGroupNamed = false;
+    bool inAGroupListed = false;
     for (const AccessEntry& entry : *list) {
         if (entry.kind != kOwningGroupEntry && entry.kind != kGroupEntry) continue;
         if (!groups) groups = groupsOf(user, madeWith);
         const gid_t group = entry.kind == kOwningGroupEntry ? status.st_gid : entry.id;
         if (std::find(groups->begin(), groups->end(), group) == groups->end()) continue;
         if (grants(entry, mask)) return true;
-        ofAGroupNamed = true;
+        inAGroupListed = true;
     }
-    if (ofAGroupNamed) return false;
+    if (inAGroupListed) return false;
     return std::any_of(list->begin(), list->end(),
                        [](const AccessEntry& entry) { return entry.kind == kOthersEntry && grants(entry, kAll); });
 }

@@ -20,11 +20,11 @@ namespace rw {
 // - A user this computer does not know (another computer's user on a shared
 //   file system whose lists are not shared here): nothing here tells its
 //   groups, so it is in one group alone, `madeWith`, the group a file it
-//   made was given, where the caller knows one (a mark's: the group its
-//   maker made it under, or the group its folder gives every new file, one
-//   its maker could make files under); else in none. So a stranger proves
-//   itself a writer of a group's file only by its own file, and one not
-//   proven never counts as one.
+//   made has, where the caller knows one (a mark's: the group its maker
+//   made it in or gave it, both only a member may, or the one its folder
+//   gives every new file there); else in none. A stranger's mark counts
+//   as a group's writer's only by that proof, and a mark of no writer's
+//   never blocks a file.
 bool userInGroup(uid_t user, gid_t group, std::optional<gid_t> madeWith = std::nullopt);
 
 // Whether the user `user` may write the file `file` (status `status`), as

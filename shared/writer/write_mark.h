@@ -14,19 +14,19 @@
 // planted mark, no running write's); a stale mark is taken over by the next
 // writer: removed and made anew, or written over where it cannot be
 // removed (another user's in a folder that lets each remove only their own).
-// So that a take-over never hangs on who may remove a mark, a mark is made
-// for every user who may write its file by the file's group's or others'
-// bit to write over: it takes the file's group and those bits. A mark that
-// can be neither removed nor written (an earlier build's, 0644; or where
-// the file's writers share no bit) is passed by: the writer makes another
-// free numbered name, "<name>.~rwmark1" to "~rwmark3", and every look goes
-// over all the names, whatever is missing between them. A writer learns that
-// its mark was taken over, or passed by, by what it finds at its own name
-// and at the others: another mark made or written at any of them since its
-// own was made means another writer came. A writer that passed by a mark
-// whose writer may still wake leaves its own name, dated long ago, for that
-// writer to find. A mark that cannot be written whole (a full disk) is
-// removed at once. A mark whose owner may not write the file (by the file's
+// So that taking a mark over never hangs on who may remove it, a mark lets
+// every user who may write its file by the file's group or others' bit
+// write over it: it takes the file's group and those bits. A mark that can
+// be neither removed nor written (an earlier build's, 0644; a writer of the
+// file by its owner's bit or its access list alone) is passed by: the
+// writer makes another free numbered name, "<name>.~rwmark1" to
+// "~rwmark3", and every look goes over all the names, whatever is missing
+// between them. A writer learns that its mark was taken over or passed by
+// from what it finds at its own name and at the others: another mark made
+// or written at any of them since its own was made means another writer
+// came. A writer that passed by a mark whose writer may still wake leaves
+// its own name at the end, dated long ago, for that writer to find. A mark
+// that cannot be written whole (a full disk) is removed at once. A mark whose owner may not write the file (by the file's
 // bits and access list, user_rights.h) is no one's write and blocks
 // nothing. Stale marks are never a reason to remove anything else.
 

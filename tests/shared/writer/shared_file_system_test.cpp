@@ -208,6 +208,21 @@ TEST_P(OnASharedFileSystem, AKilledWritersMarkBlocksNoSaveAndRemovesNothing)
     EXPECT_EQ(text(rw::readWholeFile(teachersFile).bytes), teachersEdit);
 }
 
+// Four students' saves killed in turn in the share: each takes the last
+// one's mark over, written over where it stands, so their marks take one
+// name, and a fifth student's save is guarded by its mark as ever (with
+// every name taken it would go on unmarked, unseen by readers).
+TEST_P(OnASharedFileSystem, SavesKilledInTurnTakeOneMarkNameAndTheNextSaveIsGuarded)
+{
+    for (const uid_t student : {kStudent, kOtherStudent, uid_t{54321}, uid_t{54320}})
+        cutOffAWriteInPlace(studentsFile, kNew, student);
+    for (int slot = 1; slot < rw::kWriteMarkSlots; ++slot)
+        EXPECT_FALSE(fs::exists(rw::writeMarkPath(backingFile, slot))) << slot;
+    HeldUpSave save(studentsFile, 54319, kNew);
+    EXPECT_TRUE(rw::liveWriteMarkBeside(teachersFile, statusOf(teachersFile))) << "the running save's mark";
+    EXPECT_TRUE(save.finish()) << save.error();
+}
+
 // A live mark planted by a user who may not write the file blocks neither
 // the owner's save nor the owner's read.
 TEST_P(OnASharedFileSystem, ALiveMarkOfAUserWhoMayNotWriteTheFileBlocksNothing)
@@ -315,14 +330,17 @@ TEST_P(OnASharedFileSystem, AMarkTouchedInTheFutureBlocksOnlyWithinTheStaleLimit
 
         const FileAccessAs teacher(kTeacher, kClassGroup);
         const fs::path teachers = onTeachersMount(file);
-        if (!c.blocks) EXPECT_TRUE(text(rw::readWholeFile(teachers).bytes) == kOld) << c.what;
+        if (!c.blocks) {
+            EXPECT_TRUE(text(rw::readWholeFile(teachers).bytes) == kOld) << c.what;
+        }
         std::string error;
         EXPECT_EQ(rw::writeFileReplacing(teachers, textBytes(kNew), &error), !c.blocks) << c.what << error;
-        if (c.blocks)
+        if (c.blocks) {
             EXPECT_NE(error.find("being saved by another program (the mark of that save: '" +
                                  rw::writeMarkPath(teachers, 0).string() + "')"),
                       std::string::npos)
                 << error;
+        }
     }
 }
 
