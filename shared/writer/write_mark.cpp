@@ -346,28 +346,22 @@ struct WriteMarkHold::Held {
         wake.notify_all();
         toucher.join();
     }
-    // Another user's file taken over: it stays, dated long ago, no one's.
-    void writeEnded() { write(WriteMark{mark.computer, {}, mark.token, 1}); }
-    // A file this writer made, that holds no other writer's whole mark,
-    // removed; true when it went.
-    bool removeMade()
+    // Takes this writer's mark away: removed where this writer made its
+    // file (unless `keepItsName`), else left dated long ago, no one's (another
+    // user's file taken over). A file that holds another writer's whole
+    // mark by now, or that is another file, is left as it is.
+    void takeAway(bool keepItsName)
     {
         const auto [now, ownFile] = atOwnName();
+        if (!ownFile || (now.mark && now.mark->token != mark.token)) return;
         // not a program text: the mark's name, the target's beside the writer's tag
-        return made && ownFile && (!now.mark || now.mark->token == mark.token) && calls::unlink(path.c_str()) == 0;
-    }
-    // The mark taken back before the write: nothing was written, so no
-    // other writer needs to find it.
-    void withdraw()
-    {
-        if (!removeMade() && ownMarkStands()) writeEnded();
+        if (made && !keepItsName && calls::unlink(path.c_str()) == 0) return;
+        write(WriteMark{mark.computer, {}, mark.token, 1});
     }
     void end()
     {
         stopTouching();
-        if (!ownMarkStands()) return; // another writer's mark stands in this file now
-        if (!keepName && removeMade()) return;
-        writeEnded();
+        takeAway(keepName);
     }
 };
 
@@ -498,14 +492,15 @@ int WriteMarkHold::take(const std::filesystem::path& target, const struct stat& 
     held->slot = slot;
     if (!held->post()) {
         const int failure = errno;
-        held->withdraw();
+        held->takeAway(false);
         return failure;
     }
     // Two writers that came at once each see the other's mark: both let go.
     std::optional<std::filesystem::path> live = liveMarkAmong(target, status, server, slot, &held->seen);
     if (live || !held->ownMarkStands()) {
         refusedBy_ = live.value_or(std::filesystem::path());
-        held->withdraw();
+        // Nothing was written: no other writer needs to find this name.
+        held->takeAway(false);
         return EBUSY;
     }
     Held* touched = held.get();
