@@ -102,6 +102,11 @@ std::filesystem::path absoluteOf(const std::filesystem::path& target)
     return failure ? target : absolute.lexically_normal();
 }
 
+std::filesystem::path folderOf(const std::filesystem::path& target)
+{
+    return target.parent_path().empty() ? "." : target.parent_path();
+}
+
 Place placeOf(const std::filesystem::path& folder, const std::string& stem)
 {
     return {folder / (stem + std::string(kCopyTag)), folder / (stem + std::string(kRecordTag))};
@@ -240,7 +245,8 @@ std::string encodeRecord(const CutOffRecord& record)
            line("began", std::to_string(record.began)) + line("user", std::to_string(record.user)) +
            line("born-ns", std::to_string(record.bornNs)) + line("old-blocks", digestsHex(record.oldBlocks)) +
            line("old-rest", digestText(record.oldRestPastNewEnd)) + line("place-key", hexOf(record.placeKey)) +
-           line("named", std::to_string(record.named)) + "end\n";
+           line("named", std::to_string(record.named)) + line("later-own-digest", digestText(record.laterOwnDigest)) +
+           "end\n";
 }
 
 namespace {
@@ -283,6 +289,7 @@ bool parseLaterFields(std::map<std::string, std::string, std::less<>>& values, C
     int named = 0;
     if (present("named") && !parseNumber(values["named"], named)) return false;
     record.named = named != 0;
+    if (present("later-own-digest") && !parseDigest(values["later-own-digest"], record.laterOwnDigest)) return false;
     if (present("place-key")) {
         const std::optional<std::string> placeKey = bytesOfHex(values["place-key"]);
         if (!placeKey) return false;
@@ -356,6 +363,18 @@ int64_t bornNsOf(int fd) { return bornNsBy(fd, "", AT_EMPTY_PATH); }
 
 int64_t bornNsAt(const std::filesystem::path& path) { return bornNsBy(AT_FDCWD, path.c_str(), 0); }
 
+bool sameBirth(const CutOffRecord& record, int64_t bornNs)
+{
+    return record.bornNs == 0 || bornNs == 0 || record.bornNs == bornNs;
+}
+
+std::filesystem::path recordedFile(const CutOffRecord& record, const std::filesystem::path& folder)
+{
+    // not a program text: the file system's bytes the record keeps
+    const std::filesystem::path recorded = record.path;
+    return record.beside ? folder / recorded.filename() : recorded;
+}
+
 bool readAllFrom(int fd, ByteBuffer& bytes, size_t size)
 {
     bytes.resize(size);
@@ -374,9 +393,10 @@ bool keptByUser(const struct stat& status, uint64_t user)
     return S_ISREG(status.st_mode) && status.st_uid == user && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-std::optional<FoundRecord> recordAt(const Place& place, uint64_t namedUser)
+std::optional<FoundRecord> recordAt(const Place& place, uint64_t namedUser, bool* recordThere)
 {
     const int fd = calls::open(place.record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (recordThere) *recordThere = fd >= 0 || errno != ENOENT;
     if (fd < 0) return std::nullopt;
     struct stat status {};
     ByteBuffer text;
@@ -398,6 +418,19 @@ std::optional<FoundRecord> recordAt(const Place& place, uint64_t namedUser)
     if (!found.record && namedUser == fileSystemUser())
         logLine("A cut-off save's record '" + pathText(place.record) + "' could not be read; its copy '" +
                 pathText(place.copy) + "' is kept.");
+    return found;
+}
+
+std::vector<FoundRecord> recordsListedIn(const std::filesystem::path& folder, const std::vector<Listed>& entries,
+                                         std::optional<uint64_t> onlyOf)
+{
+    std::vector<FoundRecord> found;
+    for (const Listed& entry : entries) {
+        const auto named = stemAndUser(entry.name, kRecordTag);
+        if (!named || (onlyOf && named->second != *onlyOf)) continue;
+        // not a program text: a name the folder's listing gave
+        if (auto record = recordAt(placeOf(folder, named->first), named->second)) found.push_back(*record);
+    }
     return found;
 }
 
@@ -423,18 +456,20 @@ bool moveWithoutReplacing(const std::filesystem::path& from, const std::filesyst
 
 } // namespace
 
-void removePlace(const Place& place)
+bool removePlace(const Place& place)
 {
-    calls::unlink(place.copy.c_str());
+    // A copy that cannot go keeps its record.
+    if (calls::unlink(place.copy.c_str()) != 0 && errno != ENOENT) return false;
     calls::unlink(place.record.c_str());
     const auto named = stemAndUser(place.record.filename().native(), kRecordTag);
-    if (!named || stemAndNumber(named->first).second != 0) return;
+    if (!named || stemAndNumber(named->first).second != 0) return true;
     const std::filesystem::path folder = place.record.parent_path();
     const std::vector<std::string> numbered = numberedStemsIn(folder, named->first);
-    if (numbered.empty()) return;
+    if (numbered.empty()) return true;
     // The copy first: a record is looked at only beside its copy.
     const Place lowest = placeOf(folder, numbered.front());
     if (moveWithoutReplacing(lowest.copy, place.copy)) moveWithoutReplacing(lowest.record, place.record);
+    return true;
 }
 
 // ---- the keeping of the copy and its record
@@ -479,11 +514,20 @@ bool rewriteRecord(const Place& place, const CutOffRecord& record)
     return true;
 }
 
+bool amendRecord(const Place& place, uint64_t user, const std::function<bool(CutOffRecord&)>& change)
+{
+    std::optional<FoundRecord> found = recordAt(place, user);
+    if (!found || !found->record || !change(*found->record)) return false;
+    if (rewriteRecord(place, *found->record)) return true;
+    logLine("A cut-off save's record '" + pathText(place.record) + "' could not be written anew.");
+    return false;
+}
+
 namespace {
 
 // Moves the whole copy at `temporary` to the copy's name of `place`, never
-// over a file there, unless a record is left there without a copy: false
-// (errno EEXIST when the place is taken).
+// over a file there, nor beside a record there: false (errno EEXIST when
+// the place is taken).
 bool claimPlace(const std::filesystem::path& temporary, const Place& place)
 {
     struct stat record {};
@@ -492,6 +536,51 @@ bool claimPlace(const std::filesystem::path& temporary, const Place& place)
         return false;
     }
     return moveWithoutReplacing(temporary, place.copy);
+}
+
+// Whether the file at `path` is gone (none of that name).
+bool missing(const std::filesystem::path& path)
+{
+    struct stat status {};
+    return calls::lstat(path.c_str(), &status) != 0 && errno == ENOENT;
+}
+
+// Whether the file at `path` is kept as `user`'s alone (keptByUser).
+bool keptAt(const std::filesystem::path& path, uint64_t user)
+{
+    struct stat status {};
+    return calls::lstat(path.c_str(), &status) == 0 && keptByUser(status, user);
+}
+
+// Mends the stem's place in `folder` where a cut left half of it, so that a
+// look at its record finds the numbered places again: removePlace cut
+// between its two unlinks left the record without its copy, which goes; its
+// renumbering cut between its two moves left the lowest numbered copy there
+// without its record, which follows it. A copy kept there without any
+// record (its writer cut off before the record was made) moves to a free
+// number, kept as it is. Only `user`'s files, none of another's.
+void mendStemsPlace(const std::filesystem::path& folder, const std::string& stem, uint64_t user)
+{
+    const Place place = placeOf(folder, stem);
+    const bool copyMissing = missing(place.copy);
+    if (copyMissing) {
+        if (keptAt(place.record, user)) calls::unlink(place.record.c_str());
+        return;
+    }
+    if (!missing(place.record) || !keptAt(place.copy, user)) return;
+    const std::vector<std::string> numbered = numberedStemsIn(folder, stem);
+    if (!numbered.empty()) {
+        const Place lowest = placeOf(folder, numbered.front());
+        if (missing(lowest.copy) && keptAt(lowest.record, user)) {
+            moveWithoutReplacing(lowest.record, place.record);
+            return;
+        }
+    }
+    const unsigned last = numbered.empty() ? 1 : stemAndNumber(numbered.back()).second;
+    for (unsigned number = last + 1; number <= last + kMostPlaces; ++number)
+        if (moveWithoutReplacing(place.copy, placeOf(folder, stem + "-" + std::to_string(number)).copy) ||
+            errno != EEXIST)
+            return;
 }
 
 // The new bytes written whole into a temporary file, flushed, then given the
@@ -515,6 +604,10 @@ std::optional<Place> writeCopy(const std::filesystem::path& target, const std::f
     const bool closed = calls::close(fd) == 0;
     reachStep(InPlaceStep::CopyWritten, target);
     bool claimed = written && closed && claimPlace(temporary, place);
+    if (written && closed && !claimed && errno == EEXIST) {
+        mendStemsPlace(folder, stem, fileSystemUser());
+        claimed = claimPlace(temporary, place);
+    }
     for (unsigned number = 0; written && closed && !claimed && errno == EEXIST && number < kMostPlaces;) {
         if (number == 0) {
             const std::vector<std::string> numbered = numberedStemsIn(folder, stem);
@@ -548,50 +641,7 @@ bool keepAt(const std::filesystem::path& folder, const std::string& stem, const 
     return false;
 }
 
-std::filesystem::path folderOf(const std::filesystem::path& target)
-{
-    return target.parent_path().empty() ? "." : target.parent_path();
-}
-
-// Whether `record` may name the file `over` (same identity where the record
-// keeps one): a new file given a removed file's inode number is not it.
-bool sameBirth(const CutOffRecord& record, const FileWrittenOver& over)
-{
-    return record.bornNs == 0 || over.bornNs == 0 || record.bornNs == over.bornNs;
-}
-
 } // namespace
-
-std::vector<KeptCopy> earlierCutOffsHeld(const FileWrittenOver& over)
-{
-    const uid_t user = fileSystemUser();
-    std::vector<KeptCopy> held;
-    const auto lookAt = [&](const std::filesystem::path& folder, const std::string& stem) {
-        std::vector<FoundRecord> found;
-        if (auto own = recordAt(placeOf(folder, stem), user)) found.push_back(*own);
-        if (found.empty()) return; // numbered places are there only beside the stem's own
-        for (const std::string& numbered : numberedStemsIn(folder, stem))
-            if (auto record = recordAt(placeOf(folder, numbered), user)) found.push_back(*record);
-        // Numbered first: the stem's own goes last, so the lowest numbered
-        // left takes its name.
-        for (auto at = found.rbegin(); at != found.rend(); ++at) {
-            if (!at->record || !sameBirth(*at->record, over)) continue;
-            const CutOffState state = stateOf(*at->record, over.old, over.status, at->place.copy);
-            if (state == CutOffState::Completed || holdsWhatTheCutLeft(state))
-                held.push_back({at->place.copy, at->place.record, holdsWhatTheCutLeft(state)});
-        }
-    };
-    lookAt(folderOf(over.target), besideStem(over.target, over.status, over.stable, user));
-    const std::filesystem::path elsewhere = copiesElsewhere();
-    if (elsewhere.empty()) return held;
-    // There by the file's key where its folder takes no new file, or by its
-    // path as an earlier run kept it.
-    if (!folderTakesNewFiles(folderOf(over.target)))
-        if (const std::string placeKey = mountedPlaceKey(over.target); !placeKey.empty())
-            lookAt(elsewhere, elsewhereStem(placeKey, user));
-    lookAt(elsewhere, elsewhereStem(absoluteOf(over.target).native(), user));
-    return held;
-}
 
 bool keepNewCopy(const FileWrittenOver& over, const struct stat& roomMade, std::span<const uint8_t> bytes,
                  FileFlush flush, KeptCopy& kept, int& lockHolder)
@@ -625,9 +675,22 @@ void removeCopy(const KeptCopy& kept)
     if (!kept.record.empty()) calls::unlink(kept.record.c_str());
 }
 
-void removeCopies(const std::vector<KeptCopy>& copies)
+void settleEarlierCopies(const std::vector<KeptCopy>& copies, std::span<const uint8_t> written)
 {
-    for (const KeptCopy& copy : copies) removePlace({copy.copy, copy.record});
+    const uid_t user = fileSystemUser();
+    std::optional<ContentDigest> digest;
+    for (const KeptCopy& copy : copies) {
+        if (!copy.writtenOver) {
+            removePlace({copy.copy, copy.record});
+            continue;
+        }
+        if (!digest) digest = contentDigestOf(written);
+        amendRecord({copy.copy, copy.record}, user, [&digest](CutOffRecord& record) {
+            if (record.named || record.laterOwnDigest == *digest) return false;
+            record.laterOwnDigest = *digest;
+            return true;
+        });
+    }
 }
 
 } // namespace file_write

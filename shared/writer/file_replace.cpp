@@ -331,11 +331,15 @@ RenameLoss keepExtendedAttributes(const std::filesystem::path& target, int fd)
 // none, whatever the folder's default); false with `loss` set when the new
 // file could not be given them (nothing is then changed), or with
 // `folderRefused` set when the folder takes no new file of this user's,
-// else false when the write failed. `stamp` gets the new file's stamp once
-// renamed (a rename changes its change time), before the lock goes.
+// else false when the write failed. Where `mark` is held, it is asked right
+// before the rename: one another writer took over while this one stalled
+// refuses it ("being saved by another program"), so no save made meanwhile
+// is renamed over. `stamp` gets the new file's stamp once renamed (a rename
+// changes its change time), before the lock goes.
 bool writeByRename(const std::filesystem::path& path, const std::filesystem::path& target,
                    const std::optional<struct stat>& replaced, std::span<const uint8_t> bytes, std::string* error,
-                   FileFlush flush, RenameLoss& loss, bool& folderRefused, FileStamp* stamp)
+                   FileFlush flush, const WriteMarkHold& mark, RenameLoss& loss, bool& folderRefused,
+                   FileStamp* stamp)
 {
     std::filesystem::path temporary;
     bool kept = false;
@@ -371,6 +375,7 @@ bool writeByRename(const std::filesystem::path& path, const std::filesystem::pat
     if (lost) return fail("written", 0);
     if (!written) return fail("written", writeErrno);
     if (!closed) return fail("written", closeErrno);
+    if (!mark.stillHeld()) return fail("written", EBUSY);
     if (calls::rename(temporary.c_str(), target.c_str()) != 0) return fail("replaced", errno);
     noteWrittenStamp(lockHolder, stamp);
     if (lockHolder >= 0) calls::close(lockHolder);
@@ -485,6 +490,7 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
     if (refusal != 0) {
         if (held >= 0) calls::close(held);
         describeFailure(error, "written", path, refusal);
+        nameMarkThatRefused(error, mark);
         return false;
     }
     if (onlyOver && replaced &&
@@ -495,7 +501,8 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
     }
     RenameLoss loss;
     bool folderRefused = false;
-    const bool renamed = writeByRename(path, target, replaced, bytes, error, flush, loss, folderRefused, written);
+    const bool renamed =
+        writeByRename(path, target, replaced, bytes, error, flush, mark, loss, folderRefused, written);
     // Let go before a write in place takes the file for itself.
     if (held >= 0) calls::close(held);
     mark.letGo();

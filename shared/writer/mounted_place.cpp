@@ -68,13 +68,15 @@ template <typename Match> std::optional<Mount> mountWhere(Match matches)
 
 // Whether a mount's source names a place: "server:/path" (NFS, sshfs),
 // "//server/share" (SMB), or a path (a disk's device, a folder passed
-// through); not a word that every mount of its kind bears ("tmpfs").
+// through); not a word that every mount of its kind bears ("tmpfs"), nor
+// the FUSE device, which libfuse gives every file system that names itself
+// neither by fsname nor by subtype.
 bool namesAPlace(std::string_view source)
 {
     const size_t colon = source.find(':');
     const size_t slash = source.find('/');
     const bool server = colon != std::string_view::npos && colon > 0 && slash == colon + 1;
-    return server || source.starts_with('/');
+    return server || (source.starts_with('/') && source != "/dev/fuse");
 }
 
 std::filesystem::path resolvedPath(const std::filesystem::path& file)

@@ -14,8 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <limits>
-
 namespace rw {
 namespace file_write {
 namespace {
@@ -96,20 +94,16 @@ void tidyCopies(const std::filesystem::path& folder, const std::vector<Listed>& 
             if (action == CutOffCopies::FinishProgramsOwn && copy->second == user &&
                 calls::lstat(place.record.c_str(), &ignored) != 0 && errno == ENOENT)
                 logLine("A cut-off save's copy '" + pathText(place.copy) + "' has no record; it is kept.");
-            continue;
         }
-        const auto named = stemAndUser(entry.name, kRecordTag);
-        if (!named || named->second != user) continue;
-        const std::optional<FoundRecord> found = recordAt(placeOf(folder, named->first), user);
-        if (!found || !found->record) continue;
-        const CutOffRecord& record = *found->record;
-        const std::filesystem::path recorded = record.path; // not a program text: the file system's bytes it keeps
-        const std::filesystem::path file = record.beside ? folder / recorded.filename() : recorded;
+    }
+    for (const FoundRecord& found : recordsListedIn(folder, entries, user)) {
+        if (!found.record) continue;
+        const CutOffRecord& record = *found.record;
+        const std::filesystem::path file = recordedFile(record, folder);
         ByteBuffer bytes;
-        struct stat status {};
-        if (readWholeFile(file, bytes, std::numeric_limits<size_t>::max(), &status) != 0) continue;
-        const CutOffState state = stateOf(record, bytes, status, found->place.copy);
-        if (state == CutOffState::Completed) removePlace(found->place);
+        if (readWholeFile(file, bytes) != 0) continue;
+        const CutOffState state = stateOf(record, bytes, found.place.copy);
+        if (state == CutOffState::Completed) removePlace(found.place);
         else if (action == CutOffCopies::FinishProgramsOwn && record.beside && holdsWhatTheCutLeft(state))
             finishCutOffWrite(file);
     }

@@ -4,16 +4,15 @@
 #include "shared/writer/file_replace.h"
 #include "shared/writer/file_write_parts.h"
 #include "shared/writer/mounted_place.h"
+#include "shared/writer/user_rights.h"
+#include "shared/file_names.h"
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <charconv>
@@ -21,7 +20,6 @@
 #include <mutex>
 #include <random>
 #include <thread>
-#include <vector>
 
 namespace rw {
 
@@ -114,36 +112,22 @@ MarkState judgeMark(const FoundMark& found, std::optional<int64_t> serverNow, in
     if (ofThisComputer && !found.processRunsHere) return MarkState::Stale;
     const int64_t touched = found.mark && found.mark->touched != 0 ? found.mark->touched : found.fileSeconds;
     const int64_t age = (serverNow ? *serverNow : ownNow) - touched;
-    return age < (serverNow ? kWriteMarkStaleSeconds : kWriteMarkStaleByOwnClockSeconds) ? MarkState::Live
-                                                                                          : MarkState::Stale;
+    const int64_t limit = serverNow ? kWriteMarkStaleSeconds : kWriteMarkStaleByOwnClockSeconds;
+    // A touch in the future by more than the limit is no running write's.
+    return age < limit && age >= -limit ? MarkState::Live : MarkState::Stale;
 }
 
-namespace {
+ServerNow::ServerNow(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-bool inGroup(uid_t user, gid_t group)
+std::optional<int64_t> ServerNow::seconds()
 {
-    std::vector<char> buffer(16384);
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return true;
-    if (found->pw_gid == group) return true;
-    std::vector<gid_t> groups(256);
-    auto count = static_cast<int>(groups.size());
-    if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) return true;
-    groups.resize(static_cast<size_t>(count));
-    return std::find(groups.begin(), groups.end(), group) != groups.end();
-}
-
-} // namespace
-
-bool userMayWrite(uid_t user, const struct stat& status, const std::filesystem::path& file)
-{
-    if (user == 0 || (status.st_mode & S_IWOTH) != 0) return true;
-    if (user == status.st_uid) return (status.st_mode & S_IWUSR) != 0;
-    if ((status.st_mode & S_IWGRP) == 0) return false;
-    // Where an access list is set, the group bits are its mask: a user it
-    // names may write.
-    return inGroup(user, status.st_gid) || calls::getxattr(file.c_str(), "system.posix_acl_access", nullptr, 0) > 0;
+    if (!taken_) {
+        now_ = fileServerSeconds(folder_);
+        takenAtBoot_ = secondsSinceBoot();
+        taken_ = true;
+    }
+    if (!now_) return std::nullopt;
+    return *now_ + static_cast<int64_t>(secondsSinceBoot() - takenAtBoot_);
 }
 
 namespace {
@@ -155,86 +139,103 @@ int64_t ownSecondsNow()
     return now.tv_sec;
 }
 
-// The file server's time for one look at a folder's marks, taken when a
-// mark first needs it.
-class ServerNow {
-public:
-    explicit ServerNow(std::filesystem::path folder) : folder_(std::move(folder)) {}
-    std::optional<int64_t> seconds()
-    {
-        if (!taken_) now_ = fileServerSeconds(folder_);
-        taken_ = true;
-        return now_;
-    }
-
-private:
-    std::filesystem::path folder_;
-    bool taken_ = false;
-    std::optional<int64_t> now_;
-};
-
-// A mark file as found: what it holds and how it stands.
-struct Looked {
-    int error = 0; // 0, ENOENT gone, else why it could not be read
-    FoundMark found;
+// A mark's file as read at one name.
+struct MarkFile {
+    int error = 0; // 0, ENOENT none there, else why it could not be read
     struct stat status {};
+    std::optional<WriteMark> mark; // none: no whole mark in it
 };
 
 // A mark this user may not read (made under a strict umask by an earlier
 // writer) is told by its file's time alone; anything but a plain file (a
-// link, a folder, a pipe planted there) is no writer's mark.
-Looked lookAt(const std::filesystem::path& mark, const struct stat& target, const std::filesystem::path& file)
+// link, a folder, a pipe planted there) holds no mark.
+MarkFile readMarkFile(const std::filesystem::path& path)
 {
-    Looked looked;
+    MarkFile file;
     // not a program text: the mark's name, the target's beside the writer's tag
-    const int fd = calls::open(mark.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = calls::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     std::string text(kWriteMarkBytes + 1, '\0');
     ssize_t got = 0;
     if (fd >= 0) {
-        if (calls::fstat(fd, &looked.status) != 0) looked.error = errno;
-        else if (S_ISREG(looked.status.st_mode) && (got = calls::pread(fd, text.data(), text.size(), 0)) < 0)
-            looked.error = errno;
+        if (calls::fstat(fd, &file.status) != 0) file.error = errno;
+        else if (S_ISREG(file.status.st_mode) && (got = calls::pread(fd, text.data(), text.size(), 0)) < 0)
+            file.error = errno;
         calls::close(fd);
-    } else if ((errno != EACCES && errno != ELOOP) || calls::lstat(mark.c_str(), &looked.status) != 0) {
-        looked.error = errno;
+    } else if ((errno != EACCES && errno != ELOOP) || calls::lstat(path.c_str(), &file.status) != 0) {
+        file.error = errno;
     }
-    if (looked.error != 0) return looked;
+    if (file.error != 0) return file;
     text.resize(static_cast<size_t>(got));
-    looked.found.mark = S_ISREG(looked.status.st_mode) ? readWriteMark(text) : std::nullopt;
-    looked.found.fileSeconds = looked.status.st_mtim.tv_sec;
-    looked.found.ownerMayWrite = S_ISREG(looked.status.st_mode) && userMayWrite(looked.status.st_uid, target, file);
-    looked.found.processRunsHere = looked.found.mark && processRunsHere(looked.found.mark->process);
-    return looked;
+    if (S_ISREG(file.status.st_mode)) file.mark = readWriteMark(text);
+    return file;
+}
+
+// What is known of the mark in `file` beside `target` (status `status`).
+FoundMark foundMark(const MarkFile& file, const std::filesystem::path& target, const struct stat& status)
+{
+    FoundMark found;
+    found.mark = file.mark;
+    found.fileSeconds = file.status.st_mtim.tv_sec;
+    // A maker this computer does not know counts in the group it gave its mark.
+    found.ownerMayWrite =
+        S_ISREG(file.status.st_mode) && userMayWrite(file.status.st_uid, status, target, file.status.st_gid);
+    found.processRunsHere = file.mark && processRunsHere(file.mark->process);
+    return found;
 }
 
 // judgeMark's answer, the server's time (a file made in the folder) asked
 // only where the mark's process does not tell alone.
-MarkState stateOf(const Looked& looked, ServerNow& server)
+MarkState stateOf(const FoundMark& found, ServerNow& server)
 {
-    const FoundMark& found = looked.found;
     const bool toldWithoutTime = !found.ownerMayWrite || (found.mark && !found.processRunsHere &&
                                                           sameComputer(found.mark->process, thisProcess()));
     return judgeMark(found, toldWithoutTime ? std::nullopt : server.seconds(), ownSecondsNow());
 }
 
-// Whether a live mark stands at one of the names beside `target` other
-// than `except` (-1: none).
-bool liveMarkAmong(const std::filesystem::path& target, const struct stat& status, ServerNow& server, int except,
-                   uint64_t ownToken)
+// Whether the stale mark `found` may be a writer's that still wakes: one
+// being made, or a running write's; not one its writer ended, nor one of
+// this computer whose process is gone. (Whether its owner may write the
+// file is not asked: a user's groups as this computer tells them may miss
+// one its writer had.)
+bool writerMayWake(const FoundMark& found)
+{
+    if (!found.mark) return true;
+    return found.mark->process != ProcessIdentity{} &&
+           (found.processRunsHere || !sameComputer(found.mark->process, thisProcess()));
+}
+
+// What every name beside a file held at one look.
+using MarkFiles = std::array<MarkFile, kWriteMarkSlots>;
+
+// The name of a live mark at one of the names beside `target` (status
+// `status`) other than `except` (-1: none), or none; a mark that cannot be
+// read counts as a live one. Every name is looked at, whatever is missing
+// before it (a mark passed by may since have gone); `seen` (when given)
+// gets what each held.
+std::optional<std::filesystem::path> liveMarkAmong(const std::filesystem::path& target, const struct stat& status,
+                                                   ServerNow& server, int except, MarkFiles* seen = nullptr)
 {
     for (int slot = 0; slot < kWriteMarkSlots; ++slot) {
         if (slot == except) continue;
-        const Looked looked = lookAt(writeMarkPath(target, slot), status, target);
-        if (looked.error == ENOENT) {
-            if (slot > except) return false; // the numbered names are made in order
-            continue;
-        }
-        // A mark that cannot be read is left as a live one would be.
-        if (looked.error != 0) return true;
-        if (looked.found.mark && looked.found.mark->token == ownToken && ownToken != 0) continue;
-        if (stateOf(looked, server) == MarkState::Live) return true;
+        const std::filesystem::path path = writeMarkPath(target, slot);
+        const MarkFile file = readMarkFile(path);
+        if (seen) (*seen)[static_cast<size_t>(slot)] = file;
+        if (file.error == ENOENT) continue;
+        if (file.error != 0 || stateOf(foundMark(file, target, status), server) == MarkState::Live) return path;
     }
-    return false;
+    return std::nullopt;
+}
+
+// Whether a writer came to a name since `then` was read there: a file there
+// now that was not then, another one, or one written since. A mark gone is
+// no writer's coming (a leftover removed).
+bool writtenSince(const MarkFile& then, const MarkFile& now)
+{
+    if (now.error == ENOENT) return false;
+    if (now.error != 0) return true; // cannot be told: as a writer's would be
+    return then.error != 0 || then.status.st_dev != now.status.st_dev || then.status.st_ino != now.status.st_ino ||
+           then.status.st_mtim.tv_sec != now.status.st_mtim.tv_sec ||
+           then.status.st_mtim.tv_nsec != now.status.st_mtim.tv_nsec || then.mark != now.mark;
 }
 
 } // namespace
@@ -242,15 +243,27 @@ bool liveMarkAmong(const std::filesystem::path& target, const struct stat& statu
 bool liveWriteMarkBeside(const std::filesystem::path& target, const struct stat& status)
 {
     ServerNow server(target.parent_path());
-    return liveMarkAmong(target, status, server, -1, 0);
+    return liveWriteMarkBeside(target, status, server);
+}
+
+bool liveWriteMarkBeside(const std::filesystem::path& target, const struct stat& status, ServerNow& server)
+{
+    return liveMarkAmong(target, status, server, -1).has_value();
 }
 
 // The mark this writer holds: its file, open, and the thread that touches it.
 struct WriteMarkHold::Held {
     int fd = -1;
+    std::filesystem::path target;
+    struct stat targetStatus {};
+    int slot = 0;
     std::filesystem::path path;
     WriteMark mark;
     bool made = false;           // this writer made the file (it removes it)
+    bool keepName = false;       // it passed by a writer that may wake: the name stays, for it to find
+    bool tookOverStalled = false; // a stale mark of a writer that may wake was met (tookOverAStalledWriter)
+    MarkFiles seen;              // what the other names held once this mark was made
+    struct stat own {};          // the file's, as this writer first wrote it
     int64_t serverAtStart = 0;   // the server's time of the mark's first write
     double bootAtStart = 0;      // this computer's clock then
     std::mutex mutex;
@@ -269,21 +282,43 @@ struct WriteMarkHold::Held {
         return calls::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
                calls::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && calls::fsync(fd) == 0;
     }
-    // Still this writer's: another writer may have taken it over after a stall.
-    bool stillOurs()
+    // What this writer's name holds, read afresh by the name (where a
+    // network client caches a file's bytes, the open descriptor may show
+    // them as this writer left them), and whether it is still the file
+    // this writer has open.
+    std::pair<MarkFile, bool> atOwnName()
     {
-        std::string text(kWriteMarkBytes, '\0');
-        const ssize_t got = calls::pread(fd, text.data(), text.size(), 0);
-        if (got != static_cast<ssize_t>(text.size())) return false;
-        const std::optional<WriteMark> read = readWriteMark(text);
-        return read && read->token == mark.token && namesOpenFile(path, fd);
+        const MarkFile now = readMarkFile(path);
+        if (own.st_ino == 0 && calls::fstat(fd, &own) != 0) return {now, false};
+        return {now, now.error == 0 && now.status.st_dev == own.st_dev && now.status.st_ino == own.st_ino};
     }
+    // The file at this writer's name is its own and holds its mark.
+    bool ownMarkStands()
+    {
+        const auto [now, ownFile] = atOwnName();
+        return ownFile && now.mark && now.mark->token == mark.token;
+    }
+    // A mark made or written at another name since this one was made, by a
+    // user who may write the file: another writer came (it took this mark
+    // over, passed it by, or came at once).
+    bool anotherCame() const
+    {
+        for (int other = 0; other < kWriteMarkSlots; ++other) {
+            if (other == slot) continue;
+            const MarkFile now = readMarkFile(writeMarkPath(target, other));
+            if (!writtenSince(seen[static_cast<size_t>(other)], now)) continue;
+            if (now.error != 0 || foundMark(now, target, targetStatus).ownerMayWrite) return true;
+        }
+        return false;
+    }
+    // Still this writer's: another writer may have taken it over, or passed
+    // it by, after a stall.
+    bool stillOurs() { return ownMarkStands() && !anotherCame(); }
     // The first write: the file's time it leaves is the server's.
     bool post()
     {
-        struct stat written {};
-        if (!write(mark) || calls::fstat(fd, &written) != 0) return false;
-        serverAtStart = written.st_mtim.tv_sec;
+        if (!write(mark) || calls::fstat(fd, &own) != 0) return false;
+        serverAtStart = own.st_mtim.tv_sec;
         bootAtStart = secondsSinceBoot();
         return true;
     }
@@ -301,24 +336,32 @@ struct WriteMarkHold::Held {
             if (!ours) return;
         }
     }
-    // With `keepName`, the file stays (dated long ago) even where this
-    // writer made it: a live mark may stand at a later name, which looks
-    // that stop at the first name missing would then not reach.
-    void end(bool keepName = false)
+    void stopTouching()
     {
-        if (toucher.joinable()) {
-            {
-                const std::lock_guard guard(mutex);
-                stop = true;
-            }
-            wake.notify_all();
-            toucher.join();
+        if (!toucher.joinable()) return;
+        {
+            const std::lock_guard guard(mutex);
+            stop = true;
         }
-        if (!stillOurs()) return;
+        wake.notify_all();
+        toucher.join();
+    }
+    // Takes this writer's mark away: removed where this writer made its
+    // file (unless `keepItsName`), else left dated long ago, no one's (another
+    // user's file taken over). A file that holds another writer's whole
+    // mark by now, or that is another file, is left as it is.
+    void takeAway(bool keepItsName)
+    {
+        const auto [now, ownFile] = atOwnName();
+        if (!ownFile || (now.mark && now.mark->token != mark.token)) return;
         // not a program text: the mark's name, the target's beside the writer's tag
-        if (made && !keepName && calls::unlink(path.c_str()) == 0) return;
-        // Another user's file taken over: it stays, dated long ago, no one's.
+        if (made && !keepItsName && calls::unlink(path.c_str()) == 0) return;
         write(WriteMark{mark.computer, {}, mark.token, 1});
+    }
+    void end()
+    {
+        stopTouching();
+        takeAway(keepName);
     }
 };
 
@@ -327,7 +370,11 @@ WriteMarkHold::~WriteMarkHold() { letGo(); }
 
 bool WriteMarkHold::holds() const { return held_ != nullptr; }
 
+const std::filesystem::path& WriteMarkHold::refusedBy() const { return refusedBy_; }
+
 bool WriteMarkHold::stillHeld() const { return !held_ || held_->stillOurs(); }
+
+bool WriteMarkHold::tookOverAStalledWriter() const { return held_ && held_->tookOverStalled; }
 
 void WriteMarkHold::letGo()
 {
@@ -346,6 +393,18 @@ uint64_t freshToken()
     return token;
 }
 
+// Lets every user who may write the file `file` by its group's or others'
+// bit write over the mark just made, open as `fd`, once it is stale: the
+// mark takes the file's group where this user may give it that group, and
+// those bits. Readable by every user who looks, whatever the umask.
+void letTheFilesWritersWrite(int fd, const struct stat& file)
+{
+    mode_t mode = 0644 | (file.st_mode & S_IWOTH);
+    if ((file.st_mode & S_IWGRP) != 0 && calls::fchown(fd, static_cast<uid_t>(-1), file.st_gid) == 0)
+        mode |= S_IWGRP;
+    static_cast<void>(calls::fchmod(fd, mode));
+}
+
 // Removes the stale mark at `path`, still the file `judged` describes;
 // false when it cannot be removed (or is another file by now).
 bool removeStale(const std::filesystem::path& path, const struct stat& judged)
@@ -357,7 +416,9 @@ bool removeStale(const std::filesystem::path& path, const struct stat& judged)
 }
 
 // The stale mark at `path` opened to be written over, where it cannot be
-// removed; -1 when it cannot be written either.
+// removed; -1 when it cannot be written either. Opened without O_CREAT: a
+// folder that lets each remove only their own may refuse that on another
+// user's file whatever its bits (fs.protected_regular).
 int openStaleToWrite(const std::filesystem::path& path, const struct stat& judged)
 {
     // not a program text: the mark's name, the target's beside the writer's tag
@@ -376,9 +437,13 @@ int openStaleToWrite(const std::filesystem::path& path, const struct stat& judge
 int WriteMarkHold::take(const std::filesystem::path& target, const struct stat& status)
 {
     letGo();
+    refusedBy_.clear();
     auto held = std::make_unique<Held>();
+    held->target = target;
+    held->targetStatus = status;
     held->mark = {computerName(), thisProcess(), freshToken(), 0};
     ServerNow server(target.parent_path());
+    bool othersLookedAt = false;
     int slot = 0;
     // Each name is tried a few times: a stale mark removed is made again.
     for (int tries = 0; slot < kWriteMarkSlots && tries < 3 * kWriteMarkSlots; ++tries) {
@@ -387,41 +452,66 @@ int WriteMarkHold::take(const std::filesystem::path& target, const struct stat& 
         held->fd = calls::open(held->path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (held->fd >= 0) {
             held->made = true;
-            // Readable by every user who looks, whatever the umask.
-            static_cast<void>(calls::fchmod(held->fd, 0644));
+            letTheFilesWritersWrite(held->fd, status);
             break;
         }
         if (errno != EEXIST) {
             if (!file_write::refusesNewFiles(errno)) return errno;
             break; // a folder that takes no new file of this user's
         }
-        const Looked looked = lookAt(held->path, status, target);
-        if (looked.error == ENOENT) continue;
-        if (looked.error != 0) return looked.error;
-        if (stateOf(looked, server) == MarkState::Live) return EBUSY;
-        if (removeStale(held->path, looked.status)) continue;
-        held->fd = openStaleToWrite(held->path, looked.status);
+        const MarkFile file = readMarkFile(held->path);
+        if (file.error == ENOENT) continue;
+        if (file.error != 0) return file.error;
+        const FoundMark found = foundMark(file, target, status);
+        const MarkState state = stateOf(found, server);
+        if (state == MarkState::Live) {
+            refusedBy_ = held->path;
+            return EBUSY;
+        }
+        // A stale mark is disturbed only where no live one stands at a later name.
+        if (!othersLookedAt) {
+            othersLookedAt = true;
+            if (std::optional<std::filesystem::path> live = liveMarkAmong(target, status, server, slot)) {
+                refusedBy_ = *live;
+                return EBUSY;
+            }
+        }
+        held->tookOverStalled = held->tookOverStalled || (state == MarkState::Stale && writerMayWake(found));
+        if (removeStale(held->path, file.status)) continue;
+        held->fd = openStaleToWrite(held->path, file.status);
         if (held->fd >= 0) break;
+        held->keepName = held->keepName || writerMayWake(found);
         ++slot; // neither removed nor written: the next name
     }
     if (held->fd < 0) {
         // No mark of this writer's: the write goes on unmarked unless another's is live.
-        return liveMarkAmong(target, status, server, -1, 0) ? EBUSY : 0;
+        std::optional<std::filesystem::path> live = liveMarkAmong(target, status, server, -1);
+        refusedBy_ = live.value_or(std::filesystem::path());
+        return live ? EBUSY : 0;
     }
+    held->slot = slot;
     if (!held->post()) {
         const int failure = errno;
-        held->end();
+        held->takeAway(false);
         return failure;
     }
     // Two writers that came at once each see the other's mark: both let go.
-    if (liveMarkAmong(target, status, server, slot, held->mark.token) || !held->stillOurs()) {
-        held->end(true);
+    std::optional<std::filesystem::path> live = liveMarkAmong(target, status, server, slot, &held->seen);
+    if (live || !held->ownMarkStands()) {
+        refusedBy_ = live.value_or(std::filesystem::path());
+        // Nothing was written: no other writer needs to find this name.
+        held->takeAway(false);
         return EBUSY;
     }
     Held* touched = held.get();
     held->toucher = std::thread([touched] { touched->touchUntilStopped(); });
     held_ = std::move(held);
     return 0;
+}
+
+void nameMarkThatRefused(std::string* error, const WriteMarkHold& hold)
+{
+    if (error && !hold.refusedBy().empty()) *error += " (the mark of that save: '" + pathText(hold.refusedBy()) + "')";
 }
 
 } // namespace rw
