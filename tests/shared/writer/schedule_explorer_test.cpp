@@ -463,8 +463,8 @@ enum class Walked {
     SaveByRename,   // the owner's save of a handout the class may write: renamed over it, marked
     SaveOwnFile,    // a file of the program's own with a second name, written into it
     FinishOwnFiles, // the start's finishing of the program's own files, one of them cut off
-    DeleteIt,       // the Delete It of a kept copy
-    Renumbering,    // the Delete It of a copy with a later one of the file numbered beside it
+    DeleteIt,       // the Delete It of a kept copy no longer offered (its file saved since)
+    Renumbering,    // the same of a copy with a later one of the file numbered beside it
 };
 
 struct Walk {
@@ -485,10 +485,10 @@ struct Walk {
     // as a cut left it, told of by the copies' records meanwhile).
     bool changesOnlyCopies() const { return walked == Walked::DeleteIt || walked == Walked::Renumbering; }
     bool save() const { return walked == Walked::SaveInPlace || walked == Walked::SaveByRename || walked == Walked::SaveOwnFile; }
+    // Whether the walked work tells a user whether it was made (a save).
+    bool tellsItsUser() const { return save(); }
     // Whether the walked work begins from a cut-off save of the file.
     bool fromACut() const { return !save(); }
-    // Whether the walked work leaves a cut-off save the user said to delete.
-    bool deletesTheCut() const { return walked == Walked::DeleteIt; }
     int cutsBefore() const
     {
         return walked == Walked::Renumbering ? 2 : fromACut() ? 1 : 0;
@@ -510,8 +510,13 @@ enum class Share { PlainSameUser, StickyAnotherUser };
 
 struct Versions {
     std::string old, writer, other;
-    std::string earlier; // the renumbering's first cut-off version
-    bool whole(const std::string& bytes) const { return bytes == old || bytes == writer || bytes == other; }
+    // A version before the work's: the teacher's save over a kept copy's
+    // cut, or the renumbering's first cut-off save.
+    std::string earlier;
+    bool whole(const std::string& bytes) const
+    {
+        return bytes == old || bytes == writer || bytes == other || bytes == earlier;
+    }
 };
 
 // One schedule's folder, named through each mount and not through FUSE.
@@ -548,7 +553,7 @@ struct Outcome {
     bool afterFirstByte = false;       // call k comes after the work's first write into the file
     bool writersMarkTakenOver = false; // its whole mark stood at the stall, and another's save went past it
     SaveReport writer, other, retry;
-    FileState afterOther, afterRefusal, final;
+    FileState atStall, afterOther, afterRefusal, final;
     bool copyAfterRefusal = false;
     rw::CutOffWrites writersNextOpen, othersNextOpen;
     std::vector<ReadReport> reads;
@@ -571,12 +576,10 @@ bool names(const rw::CutOffWrites& writes, const std::string& version)
 // 1. "The file holds a whole version (the old one or one writer's new one),
 // or what a cut left, which its writer's next open offers by the block
 // proof; never a mix that a reader takes for whole."
-void holdsAWholeVersionOrAnOfferedCut(const Outcome& o, const Versions& versions, const Walk& walk,
-                                      Violations& found)
+void holdsAWholeVersionOrAnOfferedCut(const Outcome& o, const Versions& versions, Violations& found)
 {
     const bool offered = offers(o.writersNextOpen, versions.writer) || names(o.othersNextOpen, versions.other);
-    const bool usersWord = walk.deletesTheCut(); // the user let that cut-off version go
-    if (!usersWord && !versions.whole(o.final.bytes) && !offered)
+    if (!versions.whole(o.final.bytes) && !offered)
         found.push_back("the file holds no whole version and no next open offers what the cut left");
     if (o.writersNextOpen.own && contents(o.writersNextOpen.own->copy) != versions.writer)
         found.push_back("the next open offers a copy that is not the cut-off version");
@@ -589,16 +592,19 @@ void holdsAWholeVersionOrAnOfferedCut(const Outcome& o, const Versions& versions
 // overwrite, before the cut to length and before a rename), tells its user
 // the save was not made, and keeps its copy where it is the only whole copy
 // of its version."
-void takenOverWriterWritesNothing(const Outcome& o, const Versions& versions, Violations& found)
+void takenOverWriterWritesNothing(const Outcome& o, const Versions& versions, const Walk& walk, Violations& found)
 {
     if (!o.writersMarkTakenOver) return;
     if (!o.inTheOneWindow && o.final.bytes != o.afterOther.bytes)
         found.push_back("the stalled writer wrote or cut the file after its mark was taken over");
     else if (!o.inTheOneWindow && o.final.modifiedNs != o.afterOther.modifiedNs)
         found.push_back("the stalled writer re-dated the file after its mark was taken over");
-    if (o.writer.ok && o.final.bytes != versions.writer)
+    // A writer that had written its whole version before it stalled made its
+    // save; the other's came after it.
+    const bool told = walk.tellsItsUser() && o.atStall.bytes != versions.writer;
+    if (told && o.writer.ok && o.final.bytes != versions.writer)
         found.push_back("the stalled writer told its user the save was made while the file holds another version");
-    if (o.writer.ok && o.other.ok && !o.inTheOneWindow)
+    if (told && o.writer.ok && o.other.ok && !o.inTheOneWindow)
         found.push_back("both saves were told they were made: one wrote over the other unasked");
     if (!versions.whole(o.final.bytes) && !offers(o.writersNextOpen, versions.writer) &&
         !names(o.othersNextOpen, versions.other))
@@ -610,10 +616,11 @@ void takenOverWriterWritesNothing(const Outcome& o, const Versions& versions, Vi
 // silently: the stalled writer's read-back tells its user, and a save that
 // took another's mark over keeps its copy and record until a later save
 // finds its version whole, so its next open names it."
-void theOneWindowLosesNoVersionSilently(const Outcome& o, const Versions& versions, Violations& found)
+void theOneWindowLosesNoVersionSilently(const Outcome& o, const Versions& versions, const Walk& walk,
+                                        Violations& found)
 {
     if (!o.writersMarkTakenOver || !o.inTheOneWindow || !o.other.ok || o.final.bytes == versions.other) return;
-    if (o.writer.ok && o.final.bytes != versions.writer)
+    if (walk.tellsItsUser() && o.writer.ok && o.final.bytes != versions.writer)
         found.push_back("in the one window the stalled writer's read-back did not tell its user");
     if (!names(o.othersNextOpen, versions.other))
         found.push_back("in the one window the save that took the mark over kept no copy its next open names");
@@ -783,6 +790,7 @@ Versions ScheduleExplorer::versionsOf(const Walk& walk)
     // so that the cut shows there whatever became of equal blocks.
     if (walk.fromACut()) versions.writer = diagramVersion('c', versions.writer.size(), true);
     if (walk.walked == Walked::Renumbering) versions.earlier = diagramVersion('e', versions.writer.size() + 300, true);
+    if (walk.walked == Walked::DeleteIt) versions.earlier = diagramVersion('t', versions.old.size() + 200);
     return versions;
 }
 
@@ -812,14 +820,13 @@ Scene ScheduleExplorer::newScene(const Walk& walk, Share share, const Scene* fro
     return scene;
 }
 
-// The kept copy the walked Delete It removes: the one offered, or for the
-// renumbering the earlier one (the stem's own, with the later numbered
-// beside it).
-fs::path copyToDelete(const Walk& walk, const Scene& scene)
+// The kept copy no longer offered the walked Delete It removes (of the
+// renumbering's two, the earlier: the stem's own, the later numbered beside
+// it).
+fs::path copyToDelete(const Scene& scene)
 {
     const FileAccessAs student(kStudent, kClassGroup);
     const rw::CutOffWrites found = rw::cutOffWritesOf(scene.firstFile());
-    if (walk.walked == Walked::DeleteIt) return found.own ? found.own->copy : fs::path();
     for (const rw::KeptCutOffWrite& kept : found.unnamed)
         if (kept.copy.filename().string().find('-') == std::string::npos) return kept.copy;
     return {};
@@ -827,7 +834,8 @@ fs::path copyToDelete(const Walk& walk, const Scene& scene)
 
 // The file as the walked work finds it: the teacher's handout anyone may
 // write, the student's own such handout, or a file of the program's own
-// with a second name; cut off once or twice where the work begins so.
+// with a second name; cut off once or twice where the work begins so (for
+// the Delete It, the teacher's save over what the cut left since).
 void ScheduleExplorer::prepare(const Walk& walk, Scene& scene, const Versions& versions)
 {
     const fs::path file = scene.backingFile();
@@ -839,8 +847,12 @@ void ScheduleExplorer::prepare(const Walk& walk, Scene& scene, const Versions& v
     if (walk.walked == Walked::Renumbering)
         writer_testing::cutOffAWriteInPlace(scene.firstFile(), versions.earlier, kStudent);
     if (walk.fromACut()) writer_testing::cutOffAWriteInPlace(scene.firstFile(), versions.writer, kStudent);
+    if (walk.walked == Walked::DeleteIt) {
+        const FileAccessAs teacher(kTeacher, kClassGroup);
+        EXPECT_TRUE(rw::writeFileReplacing(scene.firstFile(), bytesOf(versions.earlier)));
+    }
     if (walk.walked == Walked::DeleteIt || walk.walked == Walked::Renumbering) {
-        scene.copy = copyToDelete(walk, scene);
+        scene.copy = copyToDelete(scene);
         EXPECT_FALSE(scene.copy.empty()) << walk.name() << ": no kept copy to delete";
     }
     // The cut was long ago: the marks its writers left are no one's now,
@@ -926,15 +938,19 @@ bool changesTheFile(const std::pair<Call, std::string>& call, const std::string&
 }
 
 // Whether a stall at call k falls in the one window no file system without
-// locks can close: k changes the file right after the work looked at its
-// mark (the last call before it was on a mark), so the stall is as one
-// inside that write, cut or rename, which goes on after the stall
-// whatever the work asked. Anywhere else a work can ask before it changes
-// the file.
+// locks can close: the work has begun its last look at its mark before it
+// changes the file (the call before k was on a mark, and every call from k
+// on is too until the one that changes the file: a write, a cut, a rename
+// over it, its times set), so another computer that takes the mark over
+// now may not be seen by that look, and the change goes on after the stall
+// whatever the work asked. A stall before the look began is one the look
+// must see.
 bool inTheOneWindow(const std::vector<std::pair<Call, std::string>>& calls, int at, const std::string& fileName)
 {
-    return at > 1 && changesTheFile(calls[static_cast<size_t>(at - 1)], fileName) &&
-           isMarkName(calls[static_cast<size_t>(at - 2)].second);
+    if (at < 2 || !isMarkName(calls[static_cast<size_t>(at - 2)].second)) return false;
+    size_t next = static_cast<size_t>(at - 1);
+    while (next < calls.size() && isMarkName(calls[next].second) && !changesTheFile(calls[next], fileName)) ++next;
+    return next < calls.size() && changesTheFile(calls[next], fileName);
 }
 
 // While the student's work (on another computer) is stalled at call k, this
@@ -945,6 +961,7 @@ void ScheduleExplorer::saveFromAnotherComputer(const Walk& walk, const Scene& sc
                                                Share share, const std::string& known, pid_t writer, Outcome& o)
 {
     const bool markStood = markOfProcessStands(scene.backing, writer);
+    o.atStall = fileStateOf(scene.backingFile());
     ageMarks(scene.backing);
     rw::KnownVersion version{std::nullopt, rw::contentDigestOf(bytesOf(known))};
     {
@@ -1018,9 +1035,10 @@ void ScheduleExplorer::nextOpen(const Walk& walk, const Scene& scene, const Vers
 // 5. "Nothing is removed on a likeness: no copy while it holds the only
 // whole copy of a version; nothing is left that asks at every start or
 // refuses saves for good; copies and marks pile up no faster than one per
-// cut." What the users do next where the writer left files: each answers
-// what the next open asks (Delete It of what it offers, told of what it
-// keeps), then saves anew; a cut-off save made after a Delete It is offered.
+// cut." What the users do next where the writer left files, as the
+// diagram's open asks them: each keeps what it names (Keep It), takes what
+// it offers (Yes) and saves that, or else saves anew; the next open then
+// asks nothing. A cut-off save made after a Delete It is offered.
 void ScheduleExplorer::settle(const Walk& walk, const Scene& scene, const Versions& versions, const Outcome& o,
                               Share share, Violations& found)
 {
@@ -1030,7 +1048,7 @@ void ScheduleExplorer::settle(const Walk& walk, const Scene& scene, const Versio
     for (const fs::path& copy : entriesOf(scene.backing, isCopyName)) {
         const std::string kept = contents(copy);
         if (kept != o.final.bytes && versions.whole(kept) && !names(o.writersNextOpen, kept) &&
-            !names(o.othersNextOpen, kept) && !versions.whole(o.final.bytes) && !walk.deletesTheCut())
+            !names(o.othersNextOpen, kept) && !versions.whole(o.final.bytes))
             found.push_back("the only whole copy of a version is kept but no open names it");
     }
     if (walk.fromACut() && !walk.ownFile() && o.kind == Kind::Kill) {
@@ -1048,18 +1066,20 @@ void ScheduleExplorer::settle(const Walk& walk, const Scene& scene, const Versio
     for (const uid_t user : users) {
         const FileAccessAs as(user, kClassGroup);
         const rw::CutOffWrites asked = rw::cutOffWritesOf(scene.firstFile());
-        if (asked.own) rw::forgetCutOffWrite(asked.own->copy);
         for (const rw::KeptCutOffWrite& kept : asked.unnamed) rw::noteCutOffWriteNamed(kept.copy);
-        const rw::CutOffWrites again = rw::cutOffWritesOf(scene.firstFile());
-        if (again.own || !again.unnamed.empty()) found.push_back("the next open asks again what was answered");
-        rw::KnownVersion known{std::nullopt, rw::contentDigestOf(bytesOf(contents(scene.backingFile())))};
-        const std::string later = diagramVersion(static_cast<char>('A' + user % 26), versions.writer.size() + 77);
+        const std::string later =
+            asked.own ? contents(asked.own->copy)
+                      : diagramVersion(static_cast<char>('A' + user % 26), versions.writer.size() + 77);
+        rw::KnownVersion known{std::nullopt, asked.own ? asked.own->fileDigest
+                                                       : rw::contentDigestOf(bytesOf(contents(scene.backingFile())))};
         std::string error;
         if (!rw::writeFileReplacing(scene.firstFile(), bytesOf(later), &error, rw::FileFlush::BeforeRename,
                                     walk.ownFile() ? nullptr : &known))
             found.push_back("a later save is refused: " + error);
         else if (contents(scene.backingFile()) != later)
             found.push_back("a later save told it was made left another version");
+        const rw::CutOffWrites again = rw::cutOffWritesOf(scene.firstFile());
+        if (again.own || !again.unnamed.empty()) found.push_back("the next open asks again what was answered");
     }
     struct stat status {};
     ::stat(scene.backingFile().c_str(), &status);
@@ -1129,9 +1149,9 @@ Violations ScheduleExplorer::runSchedule(const Walk& walk, Kind kind, int at, Sh
     if (kind == Kind::Kill) ageMarks(scene.backing);
     nextOpen(walk, scene, versions, share, o, found);
 
-    holdsAWholeVersionOrAnOfferedCut(o, versions, walk, found);
-    takenOverWriterWritesNothing(o, versions, found);
-    theOneWindowLosesNoVersionSilently(o, versions, found);
+    holdsAWholeVersionOrAnOfferedCut(o, versions, found);
+    takenOverWriterWritesNothing(o, versions, walk, found);
+    theOneWindowLosesNoVersionSilently(o, versions, walk, found);
     readerGetsAWholeVersionOrBeingSaved(o, walk, found);
     aRefusalLeavesNothingInTheWay(o, versions, found);
     if (!entriesOf(scene.backing, isWritersName).empty()) settle(walk, scene, versions, o, share, found);
