@@ -172,15 +172,24 @@ bool anotherNameOf(const std::filesystem::path& named, const FileLooked& file)
 }
 
 // This user's records at `stem` in `folder`, into `found`: the stem's own,
-// and, only when its record is there, the numbered ones beside it (the
-// folder listed): a record there without its copy is what a cut in the
-// renumbering leaves, the numbered ones still kept.
+// and, only when its record or its copy is there, the numbered ones beside
+// it (the folder listed): a record there without its copy is what a cut in
+// the renumbering leaves, a copy without its record what a cut between the
+// renumbering's two moves (mended here) or a save cut off before its record
+// left, the numbered ones still kept.
 void userRecordsAt(const std::filesystem::path& folder, const std::string& stem, uid_t user,
                    std::vector<FoundRecord>& found)
 {
+    const Place place = placeOf(folder, stem);
     bool recordThere = false;
-    if (std::optional<FoundRecord> own = recordAt(placeOf(folder, stem), user, &recordThere)) found.push_back(*own);
-    if (!recordThere) return;
+    std::optional<FoundRecord> own = recordAt(place, user, &recordThere);
+    struct stat copy {};
+    if (!recordThere) {
+        if (calls::lstat(place.copy.c_str(), &copy) != 0 || !keptByUser(copy, user)) return;
+        mendStemsPlace(folder, stem, user);
+        own = recordAt(place, user);
+    }
+    if (own) found.push_back(*own);
     for (const std::string& numbered : numberedStemsIn(folder, stem))
         if (auto record = recordAt(placeOf(folder, numbered), user)) found.push_back(*record);
 }
@@ -202,6 +211,24 @@ void recordsElsewhere(const FileLooked& file, uid_t user, std::vector<FoundRecor
         if (found[at].record && !found[at].record->placeKey.empty()) placeKey = mountedPlaceKey(file.target);
 }
 
+// Mends this user's stem places in `folder` whose copy its listing
+// `entries` shows without its record (a cut between the renumbering's two
+// moves): whether there was one, the listing then stale.
+bool mendHalfPlaces(const std::filesystem::path& folder, const std::vector<Listed>& entries, uid_t user)
+{
+    bool mended = false;
+    for (const Listed& entry : entries) {
+        const auto named = stemAndUser(entry.name, kCopyTag);
+        if (!named || named->second != user || stemAndNumber(named->first).second != 0) continue;
+        const std::string record = placeOf(folder, named->first).record.filename().native();
+        if (std::any_of(entries.begin(), entries.end(), [&](const Listed& other) { return other.name == record; }))
+            continue;
+        mendStemsPlace(folder, named->first, user);
+        mended = true;
+    }
+    return mended;
+}
+
 // The records that name the file: this user's and others' in the listing of
 // its folder (all of them), or this user's at the places a file only this
 // user writes may have one; and this user's in the program's folder.
@@ -209,7 +236,11 @@ std::vector<FoundRecord> recordsFor(FileLooked& file, bool listFolder, uid_t use
 {
     const std::filesystem::path folder = folderOf(file.target);
     std::vector<FoundRecord> found;
-    if (listFolder) found = recordsListedIn(folder, listFolderEntries(folder));
+    if (listFolder) {
+        std::vector<Listed> entries = listFolderEntries(folder);
+        if (mendHalfPlaces(folder, entries, user)) entries = listFolderEntries(folder);
+        found = recordsListedIn(folder, entries);
+    }
     else userRecordsAt(folder, besideStem(file.target, file.status, file.stable, user), user, found);
     const size_t beside = found.size();
     std::string placeKey;

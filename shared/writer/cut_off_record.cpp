@@ -478,8 +478,11 @@ namespace {
 
 // The record written whole at `place` and flushed, still locked by
 // `lockHolder` (a finder leaves a record alone while its writer is at
-// work): false (errno set) when it could not be.
-bool writeRecord(const Place& place, const CutOffRecord& record, int& lockHolder)
+// work): false (errno set) when it could not be. A new record never takes
+// the name of one there (another writer's, whose copy then had this name);
+// an amended one replaces itself.
+enum class RecordName { New, Amended };
+bool writeRecord(const Place& place, const CutOffRecord& record, int& lockHolder, RecordName name)
 {
     std::filesystem::path temporary;
     bool ignored = false;
@@ -493,9 +496,11 @@ bool writeRecord(const Place& place, const CutOffRecord& record, int& lockHolder
         writeAll(fd, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, FileFlush::BeforeRename);
     const int writeErrno = errno;
     const bool closed = calls::close(fd) == 0;
-    if (written && closed && calls::rename(temporary.c_str(), place.record.c_str()) == 0 &&
-        flushFolder(place.record.parent_path()))
-        return true;
+    const auto giveName = [&] {
+        return name == RecordName::New ? moveWithoutReplacing(temporary, place.record)
+                                       : calls::rename(temporary.c_str(), place.record.c_str()) == 0;
+    };
+    if (written && closed && giveName() && flushFolder(place.record.parent_path())) return true;
     const int failure = written ? errno : writeErrno;
     calls::unlink(temporary.c_str());
     if (lockHolder >= 0) calls::close(lockHolder);
@@ -509,7 +514,7 @@ bool writeRecord(const Place& place, const CutOffRecord& record, int& lockHolder
 bool rewriteRecord(const Place& place, const CutOffRecord& record)
 {
     int lockHolder = -1;
-    if (!writeRecord(place, record, lockHolder)) return false;
+    if (!writeRecord(place, record, lockHolder, RecordName::Amended)) return false;
     if (lockHolder >= 0) calls::close(lockHolder);
     return true;
 }
@@ -552,36 +557,48 @@ bool keptAt(const std::filesystem::path& path, uint64_t user)
     return calls::lstat(path.c_str(), &status) == 0 && keptByUser(status, user);
 }
 
+// Whether the copy at `copy` holds the new version `record` names, told
+// by its bytes.
+bool holdsRecordedVersion(const std::filesystem::path& copy, const std::filesystem::path& record, uint64_t user)
+{
+    const std::optional<FoundRecord> found = recordAt({copy, record}, user);
+    if (!found || !found->record) return false;
+    const int fd = calls::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat status {};
+    ByteBuffer bytes;
+    const bool read = calls::fstat(fd, &status) == 0 && status.st_size == found->record->newSize &&
+                      readAllFrom(fd, bytes, static_cast<size_t>(status.st_size));
+    calls::close(fd);
+    return read && contentDigestOf({bytes.data(), bytes.size()}) == found->record->newDigest;
+}
+
+} // namespace
+
 // Mends the stem's place in `folder` where a cut left half of it, so that a
 // look at its record finds the numbered places again: removePlace cut
 // between its two unlinks left the record without its copy, which goes; its
 // renumbering cut between its two moves left the lowest numbered copy there
-// without its record, which follows it. A copy kept there without any
-// record (its writer cut off before the record was made) moves to a free
-// number, kept as it is. Only `user`'s files, none of another's.
+// without its record, which follows it once the copy's bytes show it is
+// that record's. A copy there without any record stays: its writer may be
+// stalled between the two, and will name it by its record when it wakes.
+// Only `user`'s files, none of another's.
 void mendStemsPlace(const std::filesystem::path& folder, const std::string& stem, uint64_t user)
 {
     const Place place = placeOf(folder, stem);
-    const bool copyMissing = missing(place.copy);
-    if (copyMissing) {
+    if (missing(place.copy)) {
         if (keptAt(place.record, user)) calls::unlink(place.record.c_str());
         return;
     }
     if (!missing(place.record) || !keptAt(place.copy, user)) return;
     const std::vector<std::string> numbered = numberedStemsIn(folder, stem);
-    if (!numbered.empty()) {
-        const Place lowest = placeOf(folder, numbered.front());
-        if (missing(lowest.copy) && keptAt(lowest.record, user)) {
-            moveWithoutReplacing(lowest.record, place.record);
-            return;
-        }
-    }
-    const unsigned last = numbered.empty() ? 1 : stemAndNumber(numbered.back()).second;
-    for (unsigned number = last + 1; number <= last + kMostPlaces; ++number)
-        if (moveWithoutReplacing(place.copy, placeOf(folder, stem + "-" + std::to_string(number)).copy) ||
-            errno != EEXIST)
-            return;
+    if (numbered.empty()) return;
+    const Place lowest = placeOf(folder, numbered.front());
+    if (missing(lowest.copy) && keptAt(lowest.record, user) && holdsRecordedVersion(place.copy, lowest.record, user))
+        moveWithoutReplacing(lowest.record, place.record);
 }
+
+namespace {
 
 // The new bytes written whole into a temporary file, flushed, then given the
 // copy's name at the first free place of `stem` in `folder`, never over an
@@ -631,7 +648,7 @@ bool keepAt(const std::filesystem::path& folder, const std::string& stem, const 
 {
     const std::optional<Place> place = writeCopy(target, folder, stem, bytes, flush, record.began);
     if (!place) return false;
-    if (writeRecord(*place, record, lockHolder)) {
+    if (writeRecord(*place, record, lockHolder, RecordName::New)) {
         kept = {place->copy, place->record};
         return true;
     }
@@ -671,8 +688,12 @@ bool keepNewCopy(const FileWrittenOver& over, const struct stat& roomMade, std::
 
 void removeCopy(const KeptCopy& kept)
 {
-    calls::unlink(kept.copy.c_str());
+    // The record first: once it is gone no other writer takes the copy's
+    // place while the copy stands, so the copy's name is still this
+    // writer's own when it goes (a stall between the two unlinks must not
+    // remove a record another save made at the freed name).
     if (!kept.record.empty()) calls::unlink(kept.record.c_str());
+    calls::unlink(kept.copy.c_str());
 }
 
 void settleEarlierCopies(const std::vector<KeptCopy>& copies, std::span<const uint8_t> written)

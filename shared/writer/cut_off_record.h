@@ -189,6 +189,10 @@ bool amendRecord(const Place& place, uint64_t user, const std::function<bool(Cut
 // and numbered ones are left, the lowest numbered takes the stem's names.
 // False (errno set) when the copy could not be removed: both are left.
 bool removePlace(const Place& place);
+// Mends the place of `stem` in `folder` where a cut left half of it (a
+// record without its copy goes; a renumbering's record follows the copy it
+// moved, told by the copy's bytes): `user`'s files only.
+void mendStemsPlace(const std::filesystem::path& folder, const std::string& stem, uint64_t user);
 
 // ---- the proof (cut_off_copies.cpp)
 

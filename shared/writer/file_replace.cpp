@@ -493,6 +493,15 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
         nameMarkThatRefused(error, mark);
         return false;
     }
+    if (mark.tookOverAStalledWriter()) {
+        // The writer whose mark this save took over may wake inside its own
+        // save and rename its file over this one's, which would leave no
+        // trace of this version: written in place instead, under the same
+        // mark, its copy and record kept until a later save finds the file
+        // whole, so the next open names the version such a rename lost.
+        if (held >= 0) calls::close(held);
+        return writeInPlace(path, target, bytes, error, flush, onlyOver, written, &mark);
+    }
     if (onlyOver && replaced &&
         (held >= 0 ? changedSince(*onlyOver, held, *replaced) : changedSinceUnheld(*onlyOver, target, *replaced))) {
         if (held >= 0) calls::close(held);

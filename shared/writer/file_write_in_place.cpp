@@ -265,10 +265,11 @@ bool readsBackAs(int fd, std::span<const uint8_t> bytes)
 // (that writer may wake inside one write and finish it over this one's):
 // its next open, or its next save, finds the file whole and removes them,
 // or names them. With `onlyOver`, a file found changed once held is left as
-// it is. `written` gets the file's stamp while it is held.
+// it is. `written` gets the file's stamp while it is held. `markTaken`: the
+// mark a save by rename already took, which this write goes on under.
 bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path& target,
                   std::span<const uint8_t> bytes, std::string* error, FileFlush flush, KnownVersion* onlyOver,
-                  FileStamp* written)
+                  FileStamp* written, WriteMarkHold* markTaken)
 {
     const int fd = calls::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -281,9 +282,10 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
     if (refusal == 0 && (calls::fstat(fd, &file) != 0 || !namesFile(target, file))) refusal = EBUSY;
     // Where the hold may not reach every writer, this write's mark stands
     // beside the file from before anything is written until it is done.
-    WriteMarkHold mark;
-    const bool marked = refusal == 0 && onSharedFileSystem(target, file);
-    if (marked) refusal = mark.take(target, file);
+    WriteMarkHold ownMark;
+    WriteMarkHold& mark = markTaken ? *markTaken : ownMark;
+    const bool marked = refusal == 0 && (markTaken ? markTaken->holds() : onSharedFileSystem(target, file));
+    if (marked && !markTaken) refusal = mark.take(target, file);
     if (refusal == 0 && onlyOver && changedSince(*onlyOver, fd, file)) {
         describeChangedSince(error, path);
         calls::close(fd);

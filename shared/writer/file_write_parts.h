@@ -99,7 +99,7 @@ int overwriteFromStart(int fd, std::span<const uint8_t> bytes, FileFlush flush, 
                        size_t* written = nullptr);
 bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path& target,
                   std::span<const uint8_t> bytes, std::string* error, FileFlush flush, KnownVersion* onlyOver,
-                  FileStamp* written);
+                  FileStamp* written, WriteMarkHold* markTaken = nullptr);
 
 // ---- the keeping of a cut-off copy with its record (cut_off_record.cpp)
 

@@ -953,6 +953,29 @@ bool inTheOneWindow(const std::vector<std::pair<Call, std::string>>& calls, int 
     return next < calls.size() && changesTheFile(calls[next], fileName);
 }
 
+// RW_EXPLORE_ONLY, where set, names the schedules to walk by a part of
+// their line in a failure ("save in place, growing, locks ENOLCK: stall at
+// 42 ("), and keeps what each left, listed: a failing schedule walked alone.
+const char* onlyChosen() { return std::getenv("RW_EXPLORE_ONLY"); }
+bool chosen(const std::string& schedule)
+{
+    return onlyChosen() == nullptr || schedule.find(onlyChosen()) != std::string::npos;
+}
+
+// What a chosen schedule's folder holds at one of its stages.
+void showStage(const Scene& scene, const char* stage)
+{
+    if (onlyChosen() == nullptr) return;
+    std::printf("[ explorer ] %s, %s:", scene.backing.filename().c_str(), stage);
+    for (const auto& entry : fs::directory_iterator(scene.backing)) {
+        struct stat status {};
+        ::lstat(entry.path().c_str(), &status);
+        std::printf(" %s (%ju, %ld bytes)", entry.path().filename().c_str(), static_cast<uintmax_t>(status.st_ino),
+                    static_cast<long>(status.st_size));
+    }
+    std::printf("\n");
+}
+
 // While the student's work (on another computer) is stalled at call k, this
 // computer, once the stale limit passed, saves the same file over the
 // version it opened before (`known`): the student again in a plain folder,
@@ -972,6 +995,7 @@ void ScheduleExplorer::saveFromAnotherComputer(const Walk& walk, const Scene& sc
         o.other = {true, ok, error};
     }
     o.afterOther = fileStateOf(scene.backingFile());
+    showStage(scene, "after the other's save");
     o.writersMarkTakenOver = markStood && (o.other.ok || !markOfProcessStands(scene.backing, writer));
 }
 
@@ -1078,6 +1102,7 @@ void ScheduleExplorer::settle(const Walk& walk, const Scene& scene, const Versio
             found.push_back("a later save is refused: " + error);
         else if (contents(scene.backingFile()) != later)
             found.push_back("a later save told it was made left another version");
+        showStage(scene, "after a later save");
         const rw::CutOffWrites again = rw::cutOffWritesOf(scene.firstFile());
         if (again.own || !again.unnamed.empty()) found.push_back("the next open asks again what was answered");
     }
@@ -1143,6 +1168,7 @@ Violations ScheduleExplorer::runSchedule(const Walk& walk, Kind kind, int at, Sh
         o.retry = {true, report.flag("retry ok"), report.get("retry error")};
     }
     o.final = fileStateOf(scene.backingFile());
+    showStage(scene, "after the work");
     // The next open after a kill comes once the stale limit passed: a mark
     // the writer made but had not written yet holds no process to ask, and
     // counts by its time alone.
@@ -1155,7 +1181,14 @@ Violations ScheduleExplorer::runSchedule(const Walk& walk, Kind kind, int at, Sh
     readerGetsAWholeVersionOrBeingSaved(o, walk, found);
     aRefusalLeavesNothingInTheWay(o, versions, found);
     if (!entriesOf(scene.backing, isWritersName).empty()) settle(walk, scene, versions, o, share, found);
-    fs::remove_all(scene.backing);
+    if (onlyChosen() != nullptr) {
+        std::printf("[ explorer ] %s (%s) kept:", scene.backing.c_str(), outcomeText(o, versions, kind).c_str());
+        for (const auto& entry : fs::directory_iterator(scene.backing))
+            std::printf(" %s", entry.path().filename().c_str());
+        std::printf("\n");
+    } else {
+        fs::remove_all(scene.backing);
+    }
     outcome = outcomeText(o, versions, kind);
     // Named alike whatever the schedule's folder.
     for (std::string& violation : found)
@@ -1185,13 +1218,14 @@ void ScheduleExplorer::explore(const Walk& walk)
     const auto run = [&](Kind kind, int at, Share share) {
         const Calls& calls = writerElsewhere(walk, kind) ? elsewhere : here;
         if (at > static_cast<int>(calls.size())) return;
-        std::string outcome;
-        const Violations found = runSchedule(walk, kind, at, share, start, calls, outcome);
-        ++counts[static_cast<int>(kind)];
         std::string schedule = std::string(kKindNames[static_cast<int>(kind)]) + " at " + std::to_string(at) + " (" +
                                called(calls, at) + ")";
         if (kind == Kind::Stall)
             schedule += share == Share::PlainSameUser ? ", the same user, plain folder" : ", another user, sticky folder";
+        if (!chosen(walk.name() + ": " + schedule)) return;
+        std::string outcome;
+        const Violations found = runSchedule(walk, kind, at, share, start, calls, outcome);
+        ++counts[static_cast<int>(kind)];
         for (const std::string& violation : found) failures[violation].push_back(schedule + ": " + outcome);
     };
     const int most = static_cast<int>(std::max(here.size(), elsewhere.size()));
@@ -1210,7 +1244,7 @@ void ScheduleExplorer::explore(const Walk& walk)
                 "%d full disks\n",
                 walk.name().c_str(), here.size(), elsewhere.size(), counts[0], counts[1], counts[2], counts[3]);
     for (int kind = 0; kind < 4; ++kind) totals_[kind] += counts[kind];
-    if (failures.empty()) return;
+    if (failures.empty() && onlyChosen() == nullptr) return;
     for (const Calls* calls : {&here, &elsewhere}) {
         std::string numbered;
         for (int at = 1; at <= static_cast<int>(calls->size()); ++at) numbered += "\n  " + std::to_string(at) + " " + called(*calls, at);
