@@ -330,16 +330,31 @@ bool writtenOverByOwnSave(const CutOffRecord& kept, const ContentDigest& digest,
     });
 }
 
+// `found` as the record offered, where none begun later is.
+void offerLatest(const FoundRecord* found, const CutOffRecord& record, const FileLooked& file,
+                 const ContentDigest& digest, ByteBuffer& copyRead, std::optional<CutOffWrite>& offered,
+                 ByteBuffer* offeredCopy)
+{
+    if (offered && record.began <= offered->madeSeconds) return;
+    offered = CutOffWrite{found->place.copy, record.began, file.status, digest};
+    if (offeredCopy) *offeredCopy = std::move(copyRead);
+}
+
 // This user's record among `records` to offer for the file holding `bytes`
 // (the latest begun, with the digest of `bytes`), after removing those the
 // file holds whole and logging those it no longer fits (`unnamed` gets
 // those of them the user was not told of yet); one found by another name
 // only while both names hold the same bytes and the file holds what the
 // cut left, and never removed. `offeredCopy` (when given) gets the offered
-// copy's bytes where its proof read them (stateOf), else nothing.
+// copy's bytes where its proof read them (stateOf), else nothing. With
+// `ownFile` (a file of the program's own, which only its saves write), a
+// save that took a stalled writer's mark over is offered once the file no
+// longer holds its version, nor a later own save's: that writer woke and
+// tore it.
+enum class Looked { UserFile, OwnFile };
 std::optional<CutOffWrite> ownToOffer(const std::vector<FoundRecord>& records, std::span<const uint8_t> bytes,
                                       const FileLooked& file, uid_t user, std::vector<KeptCutOffWrite>* unnamed,
-                                      ByteBuffer* offeredCopy = nullptr)
+                                      ByteBuffer* offeredCopy = nullptr, Looked looked = Looked::UserFile)
 {
     const ContentDigest digest = contentDigestOf(bytes);
     std::vector<Proved> proved = ownProved(records, bytes, file, user, offeredCopy != nullptr);
@@ -353,6 +368,10 @@ std::optional<CutOffWrite> ownToOffer(const std::vector<FoundRecord>& records, s
         case CutOffState::Changed:
         case CutOffState::Unproved: {
             const bool byOwnSave = writtenOverByOwnSave(record, digest, proved);
+            if (looked == Looked::OwnFile && record.tookOver && !byOwnSave) {
+                offerLatest(found, record, file, digest, copyRead, offered, offeredCopy);
+                break;
+            }
             logLine("A cut-off save of '" + pathText(file.target) + "' begun " + timeText(record.began) +
                     " is kept in '" + pathText(found->place.copy) + "' and not offered: " +
                     (byOwnSave ? "the file no longer holds what the cut left: a later save of the same user wrote it "
@@ -365,12 +384,7 @@ std::optional<CutOffWrite> ownToOffer(const std::vector<FoundRecord>& records, s
             break;
         }
         case CutOffState::Untouched:
-        case CutOffState::Torn:
-            if (!offered || record.began > offered->madeSeconds) {
-                offered = CutOffWrite{found->place.copy, record.began, file.status, digest};
-                if (offeredCopy) *offeredCopy = std::move(copyRead);
-            }
-            break;
+        case CutOffState::Torn: offerLatest(found, record, file, digest, copyRead, offered, offeredCopy); break;
         }
     }
     return offered;
@@ -423,7 +437,7 @@ bool saveRunsAt(const FileLooked& file)
 
 // `offeredCopy` as ownToOffer's.
 CutOffWrites cutOffWritesFound(const std::filesystem::path& path, OtherNames otherNames,
-                               ByteBuffer* offeredCopy = nullptr)
+                               ByteBuffer* offeredCopy = nullptr, Looked looked = Looked::UserFile)
 {
     std::optional<FileLooked> file = fileAt(path);
     if (!file) return {};
@@ -440,7 +454,7 @@ CutOffWrites cutOffWritesFound(const std::filesystem::path& path, OtherNames oth
     }
     ByteBuffer bytes;
     if (!own || !readHeld(file->target, bytes, file->status)) return writes;
-    writes.own = ownToOffer(records, bytes, *file, user, &writes.unnamed, offeredCopy);
+    writes.own = ownToOffer(records, bytes, *file, user, &writes.unnamed, offeredCopy, looked);
     return writes;
 }
 
@@ -488,7 +502,7 @@ bool finishUnderHold(const std::filesystem::path& path, std::string* error, std:
     ByteBuffer saved;
     const std::optional<CutOffWrite> cutOff =
         ownToOffer(recordsFor(*file, !plainFileOf(file->status, user), user, OtherNames::Ignored), bytes, *file,
-                   user, nullptr, &saved);
+                   user, nullptr, &saved, Looked::OwnFile);
     if (!cutOff) {
         calls::close(fd);
         if (now) now->assign(bytes.begin(), bytes.end());
@@ -573,7 +587,7 @@ WholeFileRead readOwnFile(const std::filesystem::path& path, size_t largest)
     // its proof read it, where it did), and goes back into it with the
     // file's next write.
     ByteBuffer proved;
-    if (const std::optional<CutOffWrite> cutOff = cutOffWritesFound(path, OtherNames::Ignored, &proved).own) {
+    if (const std::optional<CutOffWrite> cutOff = cutOffWritesFound(path, OtherNames::Ignored, &proved, Looked::OwnFile).own) {
         if (!proved.empty() && proved.size() <= largest) {
             read.bytes.assign(proved.begin(), proved.end());
             return read;

@@ -246,7 +246,7 @@ std::string encodeRecord(const CutOffRecord& record)
            line("born-ns", std::to_string(record.bornNs)) + line("old-blocks", digestsHex(record.oldBlocks)) +
            line("old-rest", digestText(record.oldRestPastNewEnd)) + line("place-key", hexOf(record.placeKey)) +
            line("named", std::to_string(record.named)) + line("later-own-digest", digestText(record.laterOwnDigest)) +
-           "end\n";
+           line("took-over", std::to_string(record.tookOver)) + "end\n";
 }
 
 namespace {
@@ -289,6 +289,9 @@ bool parseLaterFields(std::map<std::string, std::string, std::less<>>& values, C
     int named = 0;
     if (present("named") && !parseNumber(values["named"], named)) return false;
     record.named = named != 0;
+    int tookOver = 0;
+    if (present("took-over") && !parseNumber(values["took-over"], tookOver)) return false;
+    record.tookOver = tookOver != 0;
     if (present("later-own-digest") && !parseDigest(values["later-own-digest"], record.laterOwnDigest)) return false;
     if (present("place-key")) {
         const std::optional<std::string> placeKey = bytesOfHex(values["place-key"]);
@@ -670,6 +673,7 @@ bool keepNewCopy(const FileWrittenOver& over, const struct stat& roomMade, std::
     record.device = static_cast<uint64_t>(roomMade.st_dev);
     record.inode = static_cast<uint64_t>(roomMade.st_ino);
     record.bornNs = over.bornNs;
+    record.tookOver = over.tookOverAStalledWriter;
     record.oldModifiedNs = nanoseconds(roomMade.st_mtim);
     record.user = user;
     const std::string stem = besideStem(over.target, roomMade, over.stable, user);

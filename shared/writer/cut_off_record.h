@@ -125,6 +125,10 @@ struct CutOffRecord {
     // (settleEarlierCopies): the file holding it was written since by the
     // user's own save, not by another program. Zero: none.
     ContentDigest laterOwnDigest;
+    // Written by a save that took over the mark of a writer that may still
+    // run (WriteMarkHold::tookOverAStalledWriter): that writer may wake
+    // inside one write and tear this save's version, which the copy keeps.
+    bool tookOver = false;
 };
 
 // The record of writing `newBytes` over the file whose old bytes are `old`,

@@ -191,7 +191,8 @@ int keepBeforeWriting(int fd, const struct stat& file, const std::filesystem::pa
 {
     ByteBuffer old;
     if (!readAllFrom(fd, old, static_cast<size_t>(file.st_size))) return errno != 0 ? errno : EIO;
-    const FileWrittenOver over{target, file, old, identityStable(target, file), bornNsOf(fd)};
+    const FileWrittenOver over{target, file, old, identityStable(target, file), bornNsOf(fd),
+                               mark.tookOverAStalledWriter()};
     kept.earlier = earlierCutOffsOf(over);
     bool tailFirst = false;
     int refusal = makeRoom(fd, file.st_size, static_cast<off_t>(bytes.size()), tailFirst);

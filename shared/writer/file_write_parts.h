@@ -120,6 +120,7 @@ struct FileWrittenOver {
     std::span<const uint8_t> old; // its bytes, read whole
     bool stable = false;          // identityStable
     int64_t bornNs = 0;           // bornNsOf; 0: not told
+    bool tookOverAStalledWriter = false; // the save's mark was (WriteMarkHold's)
 };
 
 // This user's earlier cut-off copies of the file (beside it or in the
