@@ -731,9 +731,10 @@ protected:
         delete first_;
         delete base_;
         if (totals_[0] + totals_[1] + totals_[2] + totals_[3] > 0)
-            std::printf("[ explorer ] in all: %d kills, %d stalls with another computer's save, %d reads, "
+            std::printf("[ explorer ] in this suite: %d kills, %d stalls with another computer's save, %d reads, "
                         "%d full disks\n",
                         totals_[0], totals_[1], totals_[2], totals_[3]);
+        std::fill(std::begin(totals_), std::end(totals_), 0);
     }
     void SetUp() override
     {
@@ -1258,35 +1259,45 @@ void ScheduleExplorer::explore(const Walk& walk)
     }
 }
 
-TEST_F(ScheduleExplorer, SaveInPlace)
+// Three suites, each with its own two mounts: the test runner's shards
+// (whole suites each) walk them side by side.
+class ScheduleExplorerOfSavesInPlace : public ScheduleExplorer {};
+class ScheduleExplorerOfOtherSaves : public ScheduleExplorer {};
+class ScheduleExplorerOfKeptCopies : public ScheduleExplorer {};
+
+TEST_F(ScheduleExplorerOfSavesInPlace, GrowingWithoutTheAllocationCall)
 {
     explore({Walked::SaveInPlace, true, false, false});
+}
+
+TEST_F(ScheduleExplorerOfSavesInPlace, ShrinkingWithoutLocks)
+{
     explore({Walked::SaveInPlace, false, true, true});
 }
 
-TEST_F(ScheduleExplorer, SaveByRenameThatTakesAMark)
+TEST_F(ScheduleExplorerOfOtherSaves, SaveByRenameThatTakesAMark)
 {
     explore({Walked::SaveByRename, true, true, false});
     explore({Walked::SaveByRename, false, true, true});
 }
 
-TEST_F(ScheduleExplorer, SaveOfAProgramsOwnFile)
+TEST_F(ScheduleExplorerOfOtherSaves, SaveOfAProgramsOwnFile)
 {
     explore({Walked::SaveOwnFile, true, false, true});
 }
 
-TEST_F(ScheduleExplorer, StartsFinishingOfTheProgramsOwnFiles)
+TEST_F(ScheduleExplorerOfKeptCopies, StartsFinishingOfTheProgramsOwnFiles)
 {
     explore({Walked::FinishOwnFiles, false, true, false});
 }
 
-TEST_F(ScheduleExplorer, DeleteItOfAKeptCopy)
+TEST_F(ScheduleExplorerOfKeptCopies, DeleteItOfAKeptCopy)
 {
     explore({Walked::DeleteIt, true, true, false});
     explore({Walked::DeleteIt, true, false, true});
 }
 
-TEST_F(ScheduleExplorer, RenumberingOfCopies)
+TEST_F(ScheduleExplorerOfKeptCopies, RenumberingOfCopies)
 {
     explore({Walked::Renumbering, true, true, false});
     explore({Walked::Renumbering, false, false, true});
