@@ -11,7 +11,8 @@
 //   suspended, while another computer saves the same file once the stale
 //   limit has passed on the server's clock (the marks' times are moved
 //   back, not waited for), then lets it go on: the same user in a plain
-//   folder, another user in a sticky one;
+//   folder, over the version it opened before, another user in a sticky
+//   one, over the file as the stall left it;
 // - stalls it at call k while a reader reads the file and looks for cut-off
 //   saves, as the diagram's open and the settings' read do;
 // - finds the disk full from call k on (at each write and allocation it
@@ -987,7 +988,12 @@ void ScheduleExplorer::saveFromAnotherComputer(const Walk& walk, const Scene& sc
     const bool markStood = markOfProcessStands(scene.backing, writer);
     o.atStall = fileStateOf(scene.backingFile());
     ageMarks(scene.backing);
-    rw::KnownVersion version{std::nullopt, rw::contentDigestOf(bytesOf(known))};
+    // The student saves over the version opened before the work began;
+    // another student opened the file as the stall left it (a stall this
+    // long lets its open through), so that save is made over whatever the
+    // work had written.
+    const std::string& opened = share == Share::StickyAnotherUser ? o.atStall.bytes : known;
+    rw::KnownVersion version{std::nullopt, rw::contentDigestOf(bytesOf(opened))};
     {
         const FileAccessAs as(share == Share::PlainSameUser ? kStudent : kOtherStudent, kClassGroup);
         std::string error;
