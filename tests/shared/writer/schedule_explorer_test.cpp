@@ -21,7 +21,9 @@
 // its own locks: two computers. Each walk is made with lock calls answering
 // ENOLCK (no lock service; the reader is on another computer) and with
 // locks kept per computer (the reader on the writer's); a save in place
-// with and without the allocation call. After each schedule what the users
+// with and without the allocation call, and on a server that keeps a new
+// file's mode its own (marks another user cannot write over, passed by).
+// After each schedule what the users
 // do next (answer what their next open asks, save again) must leave nothing
 // that asks again or refuses. Each walk prints how many schedules of each
 // kind it made, and a failure names each failing schedule by its call.
@@ -125,6 +127,10 @@ enum class AtCall { Nothing, Kill, Stall, DiskFull };
 struct GateRules {
     bool noLocks = false;      // every lock call answers ENOLCK: no lock service
     bool noAllocation = false; // the allocation call answers EOPNOTSUPP
+    // A server that gives every new file its own mode (a forced create
+    // mask): a mark keeps the mode it was made with, so another user can
+    // neither write over a stale one nor remove it, and passes it by.
+    bool marksMasked = false;
     AtCall action = AtCall::Nothing;
     int at = 0;           // the call (from 1) the action is at
     bool listing = false; // each call is listed, with the name of its file
@@ -227,6 +233,8 @@ int gate(const CallAsked& asked)
     if (diskFull && (asked.call == Call::Write || asked.call == Call::Allocate)) return ENOSPC;
     if (asked.call == Call::Lock && gateRules.noLocks) return ENOLCK;
     if (asked.call == Call::Allocate && gateRules.noAllocation) return EOPNOTSUPP;
+    if (asked.call == Call::SetMode && gateRules.marksMasked && fileNameOf(asked).find(".~rwmark") != std::string::npos)
+        return EPERM;
     if (laterRoundOfAWait(asked)) return EBUSY;
     return 0;
 }
@@ -473,13 +481,15 @@ struct Walk {
     bool grows = true;     // the new version is longer (else shorter), across a block boundary
     bool allocates = true; // the file system makes room ahead (else the allocation call is refused)
     bool noLocks = false;  // lock calls answer ENOLCK (else each computer keeps its own locks)
+    bool marksMasked = false; // GateRules::marksMasked
 
     std::string name() const
     {
         static const char* const kNames[] = {"save in place", "save by rename", "save of an own file",
                                              "start's finishing", "Delete It", "renumbering"};
         return std::string(kNames[static_cast<int>(walked)]) + (grows ? ", growing" : ", shrinking") +
-               (allocates ? "" : ", no allocation call") + (noLocks ? ", locks ENOLCK" : ", locks per computer");
+               (allocates ? "" : ", no allocation call") + (noLocks ? ", locks ENOLCK" : ", locks per computer") +
+               (marksMasked ? ", marks keep their mode" : "");
     }
     bool ownFile() const { return walked == Walked::SaveOwnFile || walked == Walked::FinishOwnFiles; }
     // Whether the work changes only kept copies, never the file (which stays
@@ -499,6 +509,7 @@ struct Walk {
         GateRules rules;
         rules.noLocks = noLocks;
         rules.noAllocation = !allocates;
+        rules.marksMasked = marksMasked;
         return rules;
     }
 };
@@ -1276,9 +1287,9 @@ TEST_F(ScheduleExplorerOfSavesInPlace, GrowingWithoutTheAllocationCall)
     explore({Walked::SaveInPlace, true, false, false});
 }
 
-TEST_F(ScheduleExplorerOfSavesInPlace, ShrinkingWithoutLocks)
+TEST_F(ScheduleExplorerOfSavesInPlace, ShrinkingWithoutLocksMarksKeepingTheirMode)
 {
-    explore({Walked::SaveInPlace, false, true, true});
+    explore({Walked::SaveInPlace, false, true, true, true});
 }
 
 TEST_F(ScheduleExplorerOfOtherSaves, SaveByRenameThatTakesAMark)
