@@ -37,7 +37,9 @@ public:
     // names itself neither by fsname nor by subtype), or it tells every time
     // to the last million seconds (as a server with coarse times).
     // Or, NoLocks, every lock call answers ENOLCK (NFS without its lock service).
-    enum class Kind { Plain, SourceNamesBacking, SourceIsFuseDevice, CoarseTimes, NoLocks };
+    // Or, Slowed, every request is answered a few milliseconds late (a
+    // network home's round trip).
+    enum class Kind { Plain, SourceNamesBacking, SourceIsFuseDevice, CoarseTimes, NoLocks, Slowed };
     // `backing` passed through at `point` (both made when missing).
     FuseFolder(const std::filesystem::path& backing, const std::filesystem::path& point, Kind kind = Kind::Plain)
         : backing_(backing), point_(point), kind_(kind)
@@ -77,6 +79,7 @@ private:
                                  : kind_ == Kind::SourceIsFuseDevice ? "--source-is-fuse-device"
                                  : kind_ == Kind::CoarseTimes        ? "--coarse-times"
                                  : kind_ == Kind::NoLocks            ? "--no-locks"
+                                 : kind_ == Kind::Slowed             ? "--slowed"
                                                                      : nullptr;
             ::execl(RW_PASSTHROUGH_FOLDER, RW_PASSTHROUGH_FOLDER, backing_.c_str(), point_.c_str(), option, nullptr);
             ::_exit(127);

@@ -20,6 +20,7 @@
 #include "tests/app/program_test_support.h"
 #include "tests/app/startup/program_under_x.h"
 #include "tests/app/x_session.h"
+#include "tests/fuse_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -408,7 +409,30 @@ void saveDiagramAt(const program_test::TestFolders& t, const fs::path& path, int
     fs::rename(t.folder / "seed.lad", path);
 }
 
-TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
+// The home the warm start's test runs in: on the local disk, or passed
+// through a FUSE folder whose every answer comes late (a network home: its
+// listings tell no kinds, its calls each a round trip).
+enum class Home { Local, SlowedFuse };
+
+class ProgramCallsInHome : public ProgramCalls, public ::testing::WithParamInterface<Home> {
+protected:
+    void SetUp() override
+    {
+        ProgramCalls::SetUp();
+        if (IsSkipped() || HasFatalFailure() || GetParam() == Home::Local) return;
+        fuse_.emplace(t_.folder / "home_backing", home_, testing_support::FuseFolder::Kind::Slowed);
+        if (!fuse_->mounted()) GTEST_SKIP() << fuse_->why();
+    }
+
+    std::optional<testing_support::FuseFolder> fuse_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Homes, ProgramCallsInHome, ::testing::Values(Home::Local, Home::SlowedFuse),
+                         [](const ::testing::TestParamInfo<Home>& home) {
+                             return home.param == Home::Local ? "Local" : "SlowedFuse";
+                         });
+
+TEST_P(ProgramCallsInHome, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
 {
     const fs::path plan = t_.folder / "plans" / "plan.lad";
     saveDiagramAt(t_, plan);
