@@ -1,5 +1,6 @@
 // The real program on a private X server, its file-system calls counted with
 // strace: a warm start, its background listing included wherever it lands,
+// in a home on the local disk and in one passed through a slowed FUSE folder,
 // makes few calls of its own under the home folder (the libraries' lookups
 // there counted apart, beside a bare Qt program's), opening no file there
 // more than three times, and writes no settings file; a Save As writes the main one at most once; the close of
@@ -511,8 +512,10 @@ TEST_P(ProgramCallsInHome, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce
     // libraries' grow with the fonts and themes installed, as any Qt
     // program's do. A read judges the file it opened, links resolved, as
     // its writer does, which costs a few of the start's reads a call more.
+    // A home whose listing tells no kinds (the FUSE one) costs a look at
+    // each of the five folders the start cannot go without, no more.
     ASSERT_FALSE(listing.empty()) << "the trace holds no listing of the start";
-    EXPECT_LE(startOwn, 124);
+    EXPECT_LE(startOwn, 120);
     ASSERT_GT(bareQt, 0) << "the bare Qt program did not run";
     EXPECT_LE(toWindow.librariesUnderHome, 2 * bareQt) << "the libraries look in the home more than for any Qt program";
     EXPECT_LE(toWindow.mostOpens(), 3) << toWindow.mostOpened();
