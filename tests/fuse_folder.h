@@ -39,7 +39,9 @@ public:
     // Or, NoLocks, every lock call answers ENOLCK (NFS without its lock service).
     // Or, Allocates, the allocation call is passed on (a plain mount has none),
     // and no status is kept between calls: another mount's writes show at once.
-    enum class Kind { Plain, SourceNamesBacking, SourceIsFuseDevice, CoarseTimes, NoLocks, Allocates };
+    // Or, Slowed, every request is answered a few milliseconds late (a
+    // network home's round trip).
+    enum class Kind { Plain, SourceNamesBacking, SourceIsFuseDevice, CoarseTimes, NoLocks, Allocates, Slowed };
     // `backing` passed through at `point` (both made when missing).
     FuseFolder(const std::filesystem::path& backing, const std::filesystem::path& point, Kind kind = Kind::Plain)
         : backing_(backing), point_(point), kind_(kind)
@@ -80,6 +82,7 @@ private:
                                  : kind_ == Kind::CoarseTimes        ? "--coarse-times"
                                  : kind_ == Kind::NoLocks            ? "--no-locks"
                                  : kind_ == Kind::Allocates          ? "--allocates"
+                                 : kind_ == Kind::Slowed             ? "--slowed"
                                                                      : nullptr;
             ::execl(RW_PASSTHROUGH_FOLDER, RW_PASSTHROUGH_FOLDER, backing_.c_str(), point_.c_str(), option, nullptr);
             ::_exit(127);

@@ -86,7 +86,7 @@
 #include <cmath>
 #include <cerrno>
 #include <filesystem>
-#include <set>
+#include <map>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -153,26 +153,44 @@ std::string chooseProgramFont(const CommandLine& line)
     return "Arial";
 }
 
-// The folders one listing of `root` shows, `root` among them when it could
-// be listed: a network home answers one listing sooner than a look at each.
-std::set<std::filesystem::path> listedFolders(const std::filesystem::path& root)
+// What one listing of the data root shows: each name in it, with its kind
+// where the listing tells it (a FUSE file system may tell none), and whether
+// the root itself could be listed. A network home answers one listing sooner
+// than a look at each folder.
+struct ListedRoot {
+    std::filesystem::path root; // empty when it could not be listed
+    std::map<std::filesystem::path, std::filesystem::directory_entry> entries;
+};
+
+ListedRoot listRoot(const std::filesystem::path& root)
 {
-    std::set<std::filesystem::path> folders;
+    ListedRoot listed;
     std::error_code error;
     std::filesystem::directory_iterator it(root, error);
-    if (error) return folders;
-    folders.insert(root.lexically_normal());
+    if (error) return listed;
+    listed.root = root.lexically_normal();
     for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error))
-        if (std::error_code notFolder; it->is_directory(notFolder)) folders.insert(it->path().lexically_normal());
-    return folders;
+        listed.entries.emplace(it->path().lexically_normal(), *it);
+    return listed;
 }
 
+// How the listing answers for a folder the start makes: one the start cannot
+// go without must be a folder (asked of the file system where the listing
+// told no kind); for any other the name shown is enough, as a file or a link
+// of that name could not be made a folder either, and such a folder missing
+// only leaves a dialog to start elsewhere.
+enum class Need { Required, Optional };
+
 // Makes `folder` with its parents unless the listing showed it.
-std::error_code makeUnlistedFolder(const std::string& folder, const std::set<std::filesystem::path>& listed)
+std::error_code makeUnlistedFolder(const std::string& folder, const ListedRoot& listed, Need need)
 {
-    const std::filesystem::path path = toFileSystemPath(folder);
+    const std::filesystem::path path = toFileSystemPath(folder).lexically_normal();
     std::error_code error;
-    if (!listed.count(path.lexically_normal())) std::filesystem::create_directories(path, error);
+    if (path == listed.root) return error;
+    if (const auto entry = listed.entries.find(path);
+        entry != listed.entries.end() && (need == Need::Optional || entry->second.is_directory(error)))
+        return error;
+    std::filesystem::create_directories(path, error);
     return error;
 }
 
@@ -182,17 +200,17 @@ std::error_code makeUnlistedFolder(const std::string& folder, const std::set<std
 // one that cannot be made only leaves its dialog to start elsewhere.
 void prepareDataRoot(const AppFolders& f, const std::string& programFolder)
 {
-    const std::set<std::filesystem::path> listed = listedFolders(toFileSystemPath(f.dataRoot));
+    const ListedRoot listed = listRoot(toFileSystemPath(f.dataRoot));
     for (const std::string* folder : {&f.dataRoot, &f.programFiles, &f.symbolLibraries, &f.library,
                                       &f.soundEffectLibraries, &f.projectWizardTemplates}) {
-        if (const std::error_code error = makeUnlistedFolder(*folder, listed)) {
+        if (const std::error_code error = makeUnlistedFolder(*folder, listed, Need::Required)) {
             ShowMessageBox(criticalFolderMessage(f.dataRoot, error.message()), msgbox::kIconWarning, kProgramTitle,
                            nullptr, "", 0, nullptr, 0, 550);
             throw StartupEnded{};
         }
     }
     FillDataRoot(programFolder, f.dataRoot);
-    for (const std::string& folder : DefaultFileFolders(f.dataRoot)) makeUnlistedFolder(folder, listed);
+    for (const std::string& folder : DefaultFileFolders(f.dataRoot)) makeUnlistedFolder(folder, listed, Need::Optional);
 }
 
 // The documents folder as the desktop names it (created when missing, as the

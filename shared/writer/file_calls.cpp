@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace rw::file_calls {
 namespace {
@@ -102,6 +103,12 @@ int faccessat(int folder, const char* path, int mode, int flags)
 char* realpath(const char* path, char* resolved)
 {
     return asked(Call::Resolve, path, -1) != 0 ? nullptr : ::realpath(path, resolved);
+}
+ssize_t openedName(int fd, char* name, size_t size)
+{
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    // not a program text: the system's own name of an open file
+    return asked(Call::Resolve, nullptr, fd) != 0 ? -1 : ::readlink(link.c_str(), name, size);
 }
 int rename(const char* from, const char* to)
 {

@@ -71,6 +71,10 @@ int statx(int folder, const char* path, int flags, unsigned int mask, struct sta
 int statfs(const char* path, struct statfs* status);
 int faccessat(int folder, const char* path, int mode, int flags);
 char* realpath(const char* path, char* resolved);
+// The path the system resolved the open file `fd` to (its link in
+// /proc/self/fd, read in one call): the length written to `name`, unended,
+// or -1. Asked of a gate as a Resolve of the open file.
+ssize_t openedName(int fd, char* name, size_t size);
 int rename(const char* from, const char* to);
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags);
 int link(const char* from, const char* to);

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <limits.h>
 #include <pwd.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <optional>
@@ -227,10 +229,11 @@ namespace {
 // system cannot tell.
 std::filesystem::path openedPath(int fd, const std::filesystem::path& path)
 {
-    std::error_code failure;
+    std::array<char, PATH_MAX> name;
+    const ssize_t length = calls::openedName(fd, name.data(), name.size());
+    if (length <= 0 || static_cast<size_t>(length) >= name.size() || name[0] != '/') return path;
     // not a program text: the system's own name of an open file
-    std::filesystem::path opened = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), failure);
-    return failure || !opened.is_absolute() ? path : opened;
+    return std::filesystem::path(name.data(), name.data() + length);
 }
 
 constexpr int kSaveShownPollMilliseconds = 20;

@@ -10,10 +10,11 @@
 // passes it on to the backing folder's file system; that mount also keeps
 // no status of a file or a name (asked anew at each call), so what another
 // mount of the folder wrote shows at once, as it does at an NFS client's
-// next open.
+// next open. With --slowed every request is answered a few milliseconds
+// late, as a network home's server answers each after a round trip.
 //
 //   rw_passthrough_folder <backing folder> <mount point> [--source-names-backing] [--source-is-fuse-device]
-//                         [--coarse-times] [--no-locks] [--allocates]
+//                         [--coarse-times] [--no-locks] [--allocates] [--slowed]
 //
 // It mounts (allow_other, default_permissions: the administrator runs it,
 // the tests' other users reach it) and goes into the background; a lazy
@@ -34,6 +35,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/time.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -268,33 +270,52 @@ int refuse_flock(const char* path, struct fuse_file_info* file, int operation)
     return -ENOLCK;
 }
 
+// With --slowed: the delay of every answer (the server is single-threaded,
+// so requests of several callers wait in turn, as on a busy server).
+bool slowed = false;
+constexpr long kSlowedAnswerNs = 2'000'000;
+
+// `Operation` answered after the delay.
+template <auto Operation> struct Late;
+template <typename Result, typename... Arguments, Result (*Operation)(Arguments...)> struct Late<Operation> {
+    static Result answer(Arguments... arguments)
+    {
+        const struct timespec delay {0, kSlowedAnswerNs};
+        nanosleep(&delay, nullptr);
+        return Operation(arguments...);
+    }
+};
+
+// `Operation` as the table holds it: answered late when --slowed.
+template <auto Operation> decltype(Operation) served() { return slowed ? &Late<Operation>::answer : Operation; }
+
 fuse_operations operations(bool noLocks, bool allocates)
 {
     fuse_operations table{};
-    table.getattr = do_getattr;
-    table.readlink = do_readlink;
-    table.mkdir = do_mkdir;
-    table.unlink = do_unlink;
-    table.rmdir = do_rmdir;
-    table.symlink = do_symlink;
-    table.rename = do_rename;
-    table.link = do_link;
-    table.chmod = do_chmod;
-    table.chown = do_chown;
-    table.truncate = do_truncate;
-    table.open = do_open;
-    table.read = do_read;
-    table.write = do_write;
-    table.statfs = do_statfs;
-    table.release = do_release;
-    table.fsync = do_fsync;
-    table.readdir = do_readdir;
-    table.create = do_create;
-    table.utimens = do_utimens;
-    if (allocates) table.fallocate = do_fallocate;
+    table.getattr = served<do_getattr>();
+    table.readlink = served<do_readlink>();
+    table.mkdir = served<do_mkdir>();
+    table.unlink = served<do_unlink>();
+    table.rmdir = served<do_rmdir>();
+    table.symlink = served<do_symlink>();
+    table.rename = served<do_rename>();
+    table.link = served<do_link>();
+    table.chmod = served<do_chmod>();
+    table.chown = served<do_chown>();
+    table.truncate = served<do_truncate>();
+    table.open = served<do_open>();
+    table.read = served<do_read>();
+    table.write = served<do_write>();
+    table.statfs = served<do_statfs>();
+    table.release = served<do_release>();
+    table.fsync = served<do_fsync>();
+    table.readdir = served<do_readdir>();
+    table.create = served<do_create>();
+    table.utimens = served<do_utimens>();
+    if (allocates) table.fallocate = served<do_fallocate>();
     if (noLocks) {
-        table.lock = refuse_lock;
-        table.flock = refuse_flock;
+        table.lock = served<refuse_lock>();
+        table.flock = served<refuse_flock>();
     }
     return table;
 }
@@ -313,14 +334,16 @@ int main(int argc, char** argv)
         coarseTimes = coarseTimes || strcmp(argv[at], "--coarse-times") == 0;
         noLocks = noLocks || strcmp(argv[at], "--no-locks") == 0;
         allocates = allocates || strcmp(argv[at], "--allocates") == 0;
+        slowed = slowed || strcmp(argv[at], "--slowed") == 0;
         known = known && (strcmp(argv[at], "--source-names-backing") == 0 ||
                           strcmp(argv[at], "--source-is-fuse-device") == 0 || strcmp(argv[at], "--coarse-times") == 0 ||
-                          strcmp(argv[at], "--no-locks") == 0 || strcmp(argv[at], "--allocates") == 0);
+                          strcmp(argv[at], "--no-locks") == 0 || strcmp(argv[at], "--allocates") == 0 ||
+                          strcmp(argv[at], "--slowed") == 0);
     }
     if (!known || !realpath(argv[1], backing)) {
         fprintf(stderr,
                 "usage: %s <backing folder> <mount point> [--source-names-backing] [--source-is-fuse-device] "
-                "[--coarse-times] [--no-locks] [--allocates]\n",
+                "[--coarse-times] [--no-locks] [--allocates] [--slowed]\n",
                 argv[0]);
         return 2;
     }

@@ -39,6 +39,7 @@
 #include "tests/app/window_render_support.h"
 #include "tests/app/x_session.h"
 #include "tests/fuse_folder.h"
+#include "tests/shared/writer/mark_test_support.h"
 #include "tests/shared/writer/writer_test_support.h"
 
 #include <gtest/gtest.h>
@@ -994,8 +995,8 @@ TEST_F(DiagramLoading, TheWaitOfAnOpenForAnotherProgramsSaveShowsAWindowWhoseCan
     std::string students;
     const std::string path = classDiagramOn(home, students);
     const fs::path mark = rw::writeMarkPath(path, 0);
-    const rw::WriteMark elsewhere{"lab-07", {"another-boot", "pid:[1]", 4242, 1}, 7,
-                                  rw::fileServerSeconds(mark.parent_path()).value_or(0)};
+    const rw::WriteMark elsewhere =
+        writer_testing::anotherComputersMark("lab-07", rw::fileServerSeconds(mark.parent_path()).value_or(0));
     std::ofstream(mark) << rw::writeMarkText(elsewhere);
     leaveAPreviousProject();
     messages.shown.clear();

@@ -1,5 +1,6 @@
 // The real program on a private X server, its file-system calls counted with
 // strace: a warm start, its background listing included wherever it lands,
+// in a home on the local disk and in one passed through a slowed FUSE folder,
 // makes few calls of its own under the home folder (the libraries' lookups
 // there counted apart, beside a bare Qt program's), opening no file there
 // more than three times, and writes no settings file; a Save As writes the main one at most once; the close of
@@ -20,6 +21,7 @@
 #include "tests/app/program_test_support.h"
 #include "tests/app/startup/program_under_x.h"
 #include "tests/app/x_session.h"
+#include "tests/fuse_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -408,7 +410,30 @@ void saveDiagramAt(const program_test::TestFolders& t, const fs::path& path, int
     fs::rename(t.folder / "seed.lad", path);
 }
 
-TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
+// The home the warm start's test runs in: on the local disk, or passed
+// through a FUSE folder whose every answer comes late (a network home: its
+// listings tell no kinds, its calls each a round trip).
+enum class Home { Local, SlowedFuse };
+
+class ProgramCallsInHome : public ProgramCalls, public ::testing::WithParamInterface<Home> {
+protected:
+    void SetUp() override
+    {
+        ProgramCalls::SetUp();
+        if (IsSkipped() || HasFatalFailure() || GetParam() == Home::Local) return;
+        fuse_.emplace(t_.folder / "home_backing", home_, testing_support::FuseFolder::Kind::Slowed);
+        if (!fuse_->mounted()) GTEST_SKIP() << fuse_->why();
+    }
+
+    std::optional<testing_support::FuseFolder> fuse_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Homes, ProgramCallsInHome, ::testing::Values(Home::Local, Home::SlowedFuse),
+                         [](const ::testing::TestParamInfo<Home>& home) {
+                             return home.param == Home::Local ? "Local" : "SlowedFuse";
+                         });
+
+TEST_P(ProgramCallsInHome, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
 {
     const fs::path plan = t_.folder / "plans" / "plan.lad";
     saveDiagramAt(t_, plan);
@@ -487,8 +512,10 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
     // libraries' grow with the fonts and themes installed, as any Qt
     // program's do. A read judges the file it opened, links resolved, as
     // its writer does, which costs a few of the start's reads a call more.
+    // A home whose listing tells no kinds (the FUSE one) costs a look at
+    // each of the five folders the start cannot go without, no more.
     ASSERT_FALSE(listing.empty()) << "the trace holds no listing of the start";
-    EXPECT_LE(startOwn, 124);
+    EXPECT_LE(startOwn, 120);
     ASSERT_GT(bareQt, 0) << "the bare Qt program did not run";
     EXPECT_LE(toWindow.librariesUnderHome, 2 * bareQt) << "the libraries look in the home more than for any Qt program";
     EXPECT_LE(toWindow.mostOpens(), 3) << toWindow.mostOpened();

@@ -13,6 +13,7 @@
 #include "tests/app/first_start_answers.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_window_support.h"
+#include "tests/fuse_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -165,6 +167,44 @@ TEST_F(Startup, AnUnwritableTemporaryFolderEndsWithTheCriticalFolderMessage)
     EXPECT_EQ(shown.text.find("A critical error has been encountered."), 0u);
     EXPECT_EQ(logLines().back(), "DLL Test");
     EXPECT_EQ(mainWindow(), nullptr);
+}
+
+// A file where the start needs a folder, in a data root on the local disk
+// and in one on a FUSE home whose listing tells no kinds: one of the folders
+// the start cannot go without ends it with the critical folder message; a
+// default folder of a file kind only leaves its dialog to start elsewhere.
+TEST_F(Startup, AFileWhereTheStartNeedsAFolderEndsItOnlyForAFolderItCannotGoWithout)
+{
+    testing_support::FuseFolder fuse(home_.path().toStdString() + "/backing", home_.path().toStdString() + "/fuse");
+    const struct {
+        const char* folder;
+        StartupResult result;
+    } cases[] = {{"Library", StartupResult::Ended}, {"Templates", StartupResult::Ready}};
+    for (const bool onFuse : {false, true}) {
+        if (onFuse && !fuse.mounted()) {
+            std::printf("the FUSE home is left out: %s\n", fuse.why().c_str());
+            continue;
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.folder) + (onFuse ? " on the FUSE home" : " on the local disk"));
+            const std::string home = (onFuse ? fuse.path().string() : home_.path().toStdString()) + "/" + c.folder;
+            std::filesystem::remove_all(home);
+            relaywright::testing::enterHome(QString::fromStdString(home));
+            const std::string root = home + "/Documents/ZPK Software/Relaywright";
+            std::ofstream(root + "/" + c.folder) << "a file, not a folder";
+            messages_.shown.clear();
+            EXPECT_EQ(InitializeProgram(environment_), c.result);
+            program_test::unloadProgram();
+            ReleaseTempFolder();
+            if (c.result == StartupResult::Ready) {
+                EXPECT_TRUE(messages_.shown.empty());
+                continue;
+            }
+            ASSERT_EQ(messages_.shown.size(), 1u);
+            EXPECT_EQ(messages_.shown[0].text.find("A critical error has been encountered."), 0u);
+            EXPECT_NE(messages_.shown[0].text.find("\r\n" + root + "\r\n"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(Startup, AClassDataFileOfAnotherVersionEndsWithTheDataFileMessage)

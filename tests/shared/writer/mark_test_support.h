@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -28,6 +29,19 @@ inline bool opensAs(int fd, const std::filesystem::path& path)
     std::error_code failure;
     const std::filesystem::path opened = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), failure);
     return !failure && opened == path;
+}
+
+// The mark of a write in place by a process of the computer `computer`
+// (another boot's, another process space's), last touched at `touched`
+// on the file server's clock.
+inline rw::WriteMark anotherComputersMark(const std::string& computer, int64_t touched)
+{
+    rw::WriteMark mark;
+    mark.computer = computer;
+    mark.process = {"another-boot", "pid:[1]", 4242, 1};
+    mark.token = 7;
+    mark.touched = touched;
+    return mark;
 }
 
 // Every thread but the test's own stalled at the writer's file-system

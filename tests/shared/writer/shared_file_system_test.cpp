@@ -231,8 +231,8 @@ TEST_P(OnASharedFileSystem, ALiveMarkOfAUserWhoMayNotWriteTheFileBlocksNothing)
     const fs::path mark = rw::writeMarkPath(studentsFile, 0);
     {
         const FileAccessAs student(kStudent, kClassGroup);
-        rw::WriteMark planted{"elsewhere", {"another-boot", "pid:[1]", 4242, 1}, 7,
-                              rw::fileServerSeconds(mark.parent_path()).value_or(0)};
+        const rw::WriteMark planted =
+            anotherComputersMark("elsewhere", rw::fileServerSeconds(mark.parent_path()).value_or(0));
         std::ofstream(mark) << rw::writeMarkText(planted);
     }
     const FileAccessAs teacher(kTeacher, kClassGroup);
@@ -322,7 +322,7 @@ TEST_P(OnASharedFileSystem, AMarkTouchedInTheFutureBlocksOnlyWithinTheStaleLimit
         const int64_t serverNow = rw::fileServerSeconds(planted.parent_path()).value_or(0);
         {
             const FileAccessAs student(kOtherStudent, kClassGroup);
-            rw::WriteMark mark{"elsewhere", {"another-boot", "pid:[1]", 4242, 1}, 7, serverNow + c.ahead};
+            const rw::WriteMark mark = anotherComputersMark("elsewhere", serverNow + c.ahead);
             std::ofstream(planted) << (c.wholeMark ? rw::writeMarkText(mark) : "");
         }
         const struct timespec times[2] = {{0, UTIME_OMIT}, {serverNow + c.ahead, 0}};
@@ -361,8 +361,8 @@ TEST_P(OnASharedFileSystem, AStrangersMarkCountsOnlyWhereItsOwnGroupMayWriteTheF
         const fs::path file = anotherTeachersFile(std::string(c.what) + ".LAD", 0664);
         {
             const FileAccessAs stranger(kStranger, c.madeIn);
-            rw::WriteMark mark{"elsewhere", {"another-boot", "pid:[1]", 4242, 1}, 7,
-                               rw::fileServerSeconds(file.parent_path()).value_or(0)};
+            const rw::WriteMark mark =
+                anotherComputersMark("elsewhere", rw::fileServerSeconds(file.parent_path()).value_or(0));
             std::ofstream(rw::writeMarkPath(file, 0)) << rw::writeMarkText(mark);
         }
         const FileAccessAs teacher(kTeacher, kClassGroup);
@@ -455,8 +455,8 @@ TEST_P(OnASharedFileSystem, AReadersWaitAsksTheServersTimeOnceAndAReadAnsweredAt
     const fs::path mark = rw::writeMarkPath(studentsFile, 0);
     {
         const FileAccessAs student(kStudent, kClassGroup);
-        const rw::WriteMark elsewhere{"lab-07", {"another-boot", "pid:[1]", 4242, 1}, 7,
-                                      rw::fileServerSeconds(mark.parent_path()).value_or(0)};
+        const rw::WriteMark elsewhere =
+            anotherComputersMark("lab-07", rw::fileServerSeconds(mark.parent_path()).value_or(0));
         std::ofstream(mark) << rw::writeMarkText(elsewhere);
     }
     {
