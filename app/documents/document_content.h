@@ -13,6 +13,7 @@
 // for the life of the program (`documentContent`); the panes show them. A
 // change of the text that is not a load marks the diagram modified.
 
+#include "app/documents/document_capture.h"
 #include "app/documents/document_container.h"
 #include "app/documents/document_layout.h"
 
@@ -109,7 +110,10 @@ public:
     // to store. Made once for each state of the content: while its texts,
     // areas, fields and page stay as they are, every call gives the same
     // bytes (a save or recovery copy after an edit elsewhere does not turn a
-    // long document into bytes again).
+    // long document into bytes again; those a load read serve until the
+    // first change). After a change of the body only the items it changed
+    // are captured anew (KeptBody); a text taken whole has its items kept
+    // a step at a time while the program waits for input.
     std::shared_ptr<const std::vector<uint8_t>> storedBytes() const;
     // The stored form's document (without kept bytes).
     docfile::StoredDocument stored() const;
@@ -144,6 +148,11 @@ private:
     void freeAfterPaint(std::unique_ptr<QTextDocument> text);
     void setAreaText(int32_t area, std::unique_ptr<QTextDocument> text);
     void watchChanges(QTextDocument& text);
+    std::vector<AreaText> areaTexts() const;
+    docfile::StoredDocument storedOf(CapturedDocument captured) const;
+    bool storedBytesCurrent() const;
+    void keepBodyLater();
+    void keepBodyStep();
     // A change of what the stored form is made of (the page aside, which
     // callers set directly and storedBytes compares).
     void noteChange() { ++changes_; }
@@ -171,6 +180,8 @@ private:
         std::shared_ptr<const std::vector<uint8_t>> bytes;
     };
     mutable std::optional<StoredBytes> storedBytes_;
+    mutable KeptBody keptBody_; // of text_
+    std::unique_ptr<QTimer> keepBody_;
 };
 
 // A new, empty text of a document (prepareDocumentLayout readies it). Its
