@@ -630,8 +630,8 @@ const PropertySpec* propertySpec(uint16_t id)
 
 namespace {
 
-// The container's bytes, the body's payload written by `body`.
-template <typename Body> std::vector<uint8_t> writeSections(const StoredDocument& document, Body body)
+// The sections' sizes, the body's payload written by `body`.
+template <typename Body> std::vector<uint32_t> sectionSizes(const StoredDocument& document, Body body)
 {
     std::vector<uint32_t> sizes;
     forEachSection(document, body, [&](uint32_t, const auto& payload) {
@@ -639,8 +639,30 @@ template <typename Body> std::vector<uint8_t> writeSections(const StoredDocument
         payload(count);
         sizes.push_back(static_cast<uint32_t>(count.size()));
     });
+    return sizes;
+}
+
+size_t containerSizeOf(const std::vector<uint32_t>& sizes)
+{
     size_t total = kMagic.size() + 4;
     for (uint32_t size : sizes) total += 8 + size;
+    return total;
+}
+
+// The body's payload of its items' bytes.
+auto itemsPayload(std::span<const ItemBytes> body)
+{
+    return [body](auto& w) {
+        w.u32(static_cast<uint32_t>(body.size()));
+        for (const ItemBytes& item : body) w.bytes(*item);
+    };
+}
+
+// The container's bytes, the body's payload written by `body`.
+template <typename Body> std::vector<uint8_t> writeSections(const StoredDocument& document, Body body)
+{
+    const std::vector<uint32_t> sizes = sectionSizes(document, body);
+    const size_t total = containerSizeOf(sizes);
     rw::le::Writer out;
     out.reserve(total);
     for (uint8_t byte : kMagic) out.u8(byte);
@@ -664,10 +686,12 @@ std::vector<uint8_t> writeContainer(const StoredDocument& document)
 
 std::vector<uint8_t> writeContainer(const StoredDocument& document, std::span<const ItemBytes> body)
 {
-    return writeSections(document, [&](auto& w) {
-        w.u32(static_cast<uint32_t>(body.size()));
-        for (const ItemBytes& item : body) w.bytes(*item);
-    });
+    return writeSections(document, itemsPayload(body));
+}
+
+size_t containerSize(const StoredDocument& document, std::span<const ItemBytes> body)
+{
+    return containerSizeOf(sectionSizes(document, itemsPayload(body)));
 }
 
 std::vector<uint8_t> writeFlowItem(const FlowItem& item)

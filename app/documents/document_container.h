@@ -216,6 +216,8 @@ std::vector<uint8_t> writeFlowItem(const FlowItem& item);
 // The container's bytes with the body given as its items' bytes, in order,
 // in place of `document.body`: the bytes writeContainer gives with that body.
 std::vector<uint8_t> writeContainer(const StoredDocument& document, std::span<const ItemBytes> body);
+// The length of those bytes, told without making them.
+size_t containerSize(const StoredDocument& document, std::span<const ItemBytes> body);
 
 enum class ReadStatus : uint8_t { Ok, NotOurs, Truncated, NewerVersion, BadValue, TooDeep };
 struct ReadResult {

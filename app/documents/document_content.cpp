@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 
@@ -64,6 +65,37 @@ QString keptNotice(size_t bytes, const std::string& reason)
                   .arg(bytes);
     return notice;
 }
+
+// The stored form as bytes made already (kept or read), or as a captured
+// document with its body's items' bytes, the container made from them the
+// first time the bytes are wanted.
+class ContainerForm final : public StoredForm {
+public:
+    explicit ContainerForm(std::vector<uint8_t> bytes) : size_(bytes.size()), made_(true), bytes_(std::move(bytes)) {}
+    ContainerForm(docfile::StoredDocument document, std::vector<docfile::ItemBytes> body)
+        : size_(docfile::containerSize(document, body)), document_(std::move(document)), body_(std::move(body))
+    {
+    }
+    size_t size() const override { return size_; }
+    const std::vector<uint8_t>& bytes() const override
+    {
+        if (!made_)
+            std::call_once(making_, [this] {
+                bytes_ = docfile::writeContainer(document_, body_);
+                document_ = {};
+                body_ = {};
+            });
+        return bytes_;
+    }
+
+private:
+    const size_t size_;
+    const bool made_ = false; // at construction
+    mutable std::once_flag making_;
+    mutable docfile::StoredDocument document_;
+    mutable std::vector<docfile::ItemBytes> body_;
+    mutable std::vector<uint8_t> bytes_;
+};
 
 } // namespace
 
@@ -246,9 +278,9 @@ void DocumentContent::finishBuild() const
     DocumentPane* pane = documentPane(document_);
     const QTextCursor caret = pane && pane->document() == text_.get() ? pane->textCursor() : QTextCursor();
     // The whole text is what the stored bytes hold (those a load kept).
-    const bool storedBytesCurrent = this->storedBytesCurrent();
+    const bool storedFormCurrent = this->storedFormCurrent();
     self.replaceText(std::move(pending->whole));
-    if (storedBytesCurrent) storedBytes_->changes = changes_;
+    if (storedFormCurrent) storedForm_->changes = changes_;
     refreshDocumentPane(document_);
     if (!caret.isNull() && pane->document() == text_.get()) {
         QTextCursor moved(text_.get());
@@ -406,7 +438,7 @@ DocumentContent::LoadResult DocumentContent::load(std::span<const uint8_t> bytes
     // step at a time as the text is shown.
     showStoredBody(std::move(stored));
     // The bytes read are the stored form of what they built, until a change.
-    storedBytes_ = StoredBytes{changes_, page, std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end())};
+    storedForm_ = KeptForm{changes_, page, std::make_shared<const ContainerForm>(std::vector<uint8_t>(bytes.begin(), bytes.end()))};
     return LoadResult::Ours;
 }
 
@@ -454,34 +486,33 @@ docfile::StoredDocument DocumentContent::stored() const { return storedOf(captur
 
 std::optional<std::vector<uint8_t>> DocumentContent::save() const
 {
-    const std::shared_ptr<const std::vector<uint8_t>> bytes = storedBytes();
-    if (!bytes) return std::nullopt;
-    return *bytes;
+    const std::shared_ptr<const StoredForm> form = storedForm();
+    if (!form) return std::nullopt;
+    return form->bytes();
 }
 
-bool DocumentContent::storedBytesCurrent() const
+bool DocumentContent::storedFormCurrent() const
 {
-    return storedBytes_ && storedBytes_->changes == changes_ && storedBytes_->page == page;
+    return storedForm_ && storedForm_->changes == changes_ && storedForm_->page == page;
 }
 
-std::shared_ptr<const std::vector<uint8_t>> DocumentContent::storedBytes() const
+std::shared_ptr<const StoredForm> DocumentContent::storedForm() const
 {
-    // Those of a text still being built hold the whole text already.
-    if (storedBytesCurrent()) return storedBytes_->bytes;
+    // That of a text still being built holds the whole text already.
+    if (storedFormCurrent()) return storedForm_->form;
     finishBuild();
-    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    std::shared_ptr<const StoredForm> form;
     if (kept_) {
-        bytes = std::make_shared<const std::vector<uint8_t>>(*kept_);
+        form = std::make_shared<const ContainerForm>(*kept_);
     } else {
         CapturedDocument captured = captureDocument(text(), areaTexts(), keptBody_);
         const bool emptyBody = captured.emptyBody;
-        const std::vector<docfile::ItemBytes> body = std::move(captured.bodyItems);
-        const docfile::StoredDocument d = storedOf(std::move(captured));
-        if (!holdsNothing(d, emptyBody))
-            bytes = std::make_shared<const std::vector<uint8_t>>(docfile::writeContainer(d, body));
+        std::vector<docfile::ItemBytes> body = std::move(captured.bodyItems);
+        docfile::StoredDocument d = storedOf(std::move(captured));
+        if (!holdsNothing(d, emptyBody)) form = std::make_shared<const ContainerForm>(std::move(d), std::move(body));
     }
-    storedBytes_ = StoredBytes{changes_, page, bytes};
-    return bytes;
+    storedForm_ = KeptForm{changes_, page, form};
+    return form;
 }
 
 int32_t DocumentContent::addField(std::string data)

@@ -325,15 +325,16 @@ TEST_F(DocumentFormat, AnUnchangedDocumentGivesItsStoredBytesAgainAndAChangedOne
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::shared_ptr<const std::vector<uint8_t>> before = main.storedBytes();
+        const std::shared_ptr<const StoredForm> before = main.storedForm();
         ASSERT_TRUE(before);
         c.change();
-        const std::shared_ptr<const std::vector<uint8_t>> after = main.storedBytes();
+        const std::shared_ptr<const StoredForm> after = main.storedForm();
         ASSERT_TRUE(after);
-        EXPECT_EQ(after == before, !c.changesTheDocument) << "the bytes were " << (after == before ? "" : "not ")
+        EXPECT_EQ(after == before, !c.changesTheDocument) << "the form was " << (after == before ? "" : "not ")
                                                           << "taken again";
-        EXPECT_EQ(*after, docfile::writeContainer(main.stored())) << "the bytes are not what the document stores";
-        EXPECT_EQ(main.storedBytes(), after) << "nothing changed since";
+        EXPECT_EQ(after->bytes(), docfile::writeContainer(main.stored())) << "the bytes are not what the document stores";
+        EXPECT_EQ(after->size(), after->bytes().size());
+        EXPECT_EQ(main.storedForm(), after) << "nothing changed since";
     }
 }
 
