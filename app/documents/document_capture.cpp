@@ -17,7 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <functional>
+#include <deque>
 #include <limits>
 #include <map>
 #include <optional>
@@ -223,17 +223,26 @@ struct KeptBody::Items {
         std::vector<const QTextList*> lists;
         std::vector<int32_t> fields;
         std::vector<QString> pictures;
+        bool empty() const { return lists.empty() && fields.empty() && pictures.empty(); }
     };
     struct Item {
-        docfile::ItemBytes bytes;
+        std::vector<uint8_t> bytes;
         Use use;
         std::vector<int32_t> listNumbers; // what the bytes number its lists
         bool emptyBlock = false;          // a block without text or list
     };
+    // Where the items live, never moved: a capture holds the store whole
+    // (one reference, not one for each item), so the items it took outlive
+    // the entries that drop them. Made anew without what no entry holds once
+    // that is most of it.
+    using Store = std::deque<Item>;
     struct Entry {
         int start = 0, length = 0; // the characters it spans
-        std::shared_ptr<const Item> item;
+        const Item* item = nullptr;
+        docfile::ItemBytes bytes; // its bytes, read without going to the item
+        bool used = false;        // its use is not empty
     };
+    std::shared_ptr<Store> store = std::make_shared<Store>();
     std::vector<Entry> entries; // in the body's order, none overlapping
 };
 
@@ -432,71 +441,97 @@ private:
     qsizetype next_ = 0;
 };
 
-// The body item at `position` captured anew; none when no item starts there.
-std::optional<KeptEntry> captureItemAt(const QTextDocument& document, ChildFrames& frames, int position,
-                                       Capture& capture)
+KeptEntry keptEntry(KeptBody::Items::Store& store, KeptItem item, int start, int length)
 {
-    auto item = std::make_shared<KeptItem>();
+    const KeptItem& kept = store.emplace_back(std::move(item));
+    return {start, length, &kept, kept.bytes, !kept.use.empty()};
+}
+
+// The body item at `position` captured anew into `store`; none when no item
+// starts there.
+std::optional<KeptEntry> captureItemAt(const QTextDocument& document, ChildFrames& frames, int position,
+                                       Capture& capture, KeptBody::Items::Store& store)
+{
+    KeptItem item;
     docfile::FlowItem captured;
-    KeptEntry entry;
-    entry.start = position;
+    int length = 0;
     if (QTextFrame* frame = frames.startingAt(position)) {
-        captured = capture.item(frame, {}, item->use);
-        entry.length = frame->lastPosition() + 1 - position;
+        captured = capture.item(frame, {}, item.use);
+        length = frame->lastPosition() + 1 - position;
     } else {
         const QTextBlock block = document.findBlock(position);
         if (!block.isValid() || block.position() != position) return std::nullopt;
-        captured = capture.item(nullptr, block, item->use);
-        entry.length = block.length();
+        captured = capture.item(nullptr, block, item.use);
+        length = block.length();
     }
-    item->listNumbers = capture.number(item->use.lists);
-    item->emptyBlock = isEmptyBlock(captured);
-    item->bytes = std::make_shared<const std::vector<uint8_t>>(docfile::writeFlowItem(captured));
-    entry.item = std::move(item);
-    return entry;
+    item.listNumbers = capture.number(item.use.lists);
+    item.emptyBlock = isEmptyBlock(captured);
+    item.bytes = docfile::writeFlowItem(captured);
+    return keptEntry(store, std::move(item), position, length);
+}
+
+// A store without the items no entry holds, once they are most of it.
+void dropUnheldItems(KeptBody::Items& kept)
+{
+    constexpr size_t kSlack = 1024;
+    if (kept.store->size() <= 2 * kept.entries.size() + kSlack) return;
+    auto store = std::make_shared<KeptBody::Items::Store>();
+    for (KeptEntry& entry : kept.entries) entry = keptEntry(*store, *entry.item, entry.start, entry.length);
+    kept.store = std::move(store);
 }
 
 // Walks the body from its start with `capture`, which numbers the lists as
 // it goes: a kept item is taken as it is (unless its lists are numbered
-// otherwise now), any other captured anew, at most `fresh` of them; each
-// item taken goes to `taken`. The entries walked replace those kept. False,
-// with nothing kept, when the kept items do not fit the body.
-bool walkBody(KeptBody::Items& kept, const QTextDocument& document, Capture& capture, size_t fresh,
-              const std::function<void(const KeptEntry&)>& taken)
+// otherwise now), the items between two kept ones are captured anew, at
+// most `fresh` of them; each item taken goes to `taken`. The kept entries
+// are brought up to date in place. False, with nothing kept, when the kept
+// items do not fit the body.
+template <typename Taken>
+bool walkBody(KeptBody::Items& kept, const QTextDocument& document, Capture& capture, size_t fresh, Taken taken)
 {
-    std::vector<KeptEntry> walked;
-    walked.reserve(kept.entries.size());
+    dropUnheldItems(kept);
+    std::vector<KeptEntry>& entries = kept.entries;
     ChildFrames frames(document);
     const int end = document.characterCount();
-    size_t next = 0; // the first kept entry not passed
+    const auto fail = [&] {
+        entries.clear();
+        return false;
+    };
+    size_t at = 0; // the entry at `position`, or the one after the items not kept there
     int position = 0;
     while (position < end) {
-        while (next < kept.entries.size() && kept.entries[next].start < position) ++next;
-        const KeptEntry* here =
-            next < kept.entries.size() && kept.entries[next].start == position ? &kept.entries[next++] : nullptr;
-        if (here && capture.number(here->item->use.lists) == here->item->listNumbers) {
-            capture.noteKept(here->item->use);
-            walked.push_back(*here);
-        } else if (here || fresh > 0) {
-            std::optional<KeptEntry> entry = captureItemAt(document, frames, position, capture);
-            if (!entry) {
-                kept.entries.clear();
-                return false;
+        if (at < entries.size() && entries[at].start == position) {
+            if (entries[at].used) {
+                const KeptItem& item = *entries[at].item;
+                if (!item.use.lists.empty() && capture.number(item.use.lists) != item.listNumbers) {
+                    std::optional<KeptEntry> again = captureItemAt(document, frames, position, capture, *kept.store);
+                    if (!again) return fail();
+                    entries[at] = *again;
+                } else {
+                    capture.noteKept(item.use);
+                }
             }
-            fresh -= here ? 0 : 1;
-            walked.push_back(std::move(*entry));
-        } else {
-            break;
+            taken(entries[at]);
+            position += entries[at++].length;
+            continue;
         }
-        if (taken) taken(walked.back());
-        position += walked.back().length;
+        if (fresh == 0) break;
+        // The items up to the next kept one, captured anew.
+        std::vector<KeptEntry> gap;
+        while (position < end && fresh > 0 && (at == entries.size() || entries[at].start > position)) {
+            std::optional<KeptEntry> entry = captureItemAt(document, frames, position, capture, *kept.store);
+            if (!entry) return fail();
+            --fresh;
+            taken(*entry);
+            position += entry->length;
+            gap.push_back(*entry);
+            // Kept entries the new items overlap do not fit the body.
+            if (at < entries.size() && entries[at].start < position) return fail();
+        }
+        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), gap.begin(), gap.end());
+        at += gap.size();
     }
-    if (position > end) {
-        kept.entries.clear();
-        return false;
-    }
-    walked.insert(walked.end(), kept.entries.begin() + static_cast<std::ptrdiff_t>(next), kept.entries.end());
-    kept.entries = std::move(walked);
+    if (position > end || (position == end && at != entries.size())) return fail();
     return true;
 }
 
@@ -518,12 +553,16 @@ void KeptBody::noteChange(int from, int removed, int added)
     entries.erase(first, after);
 }
 
-void KeptBody::clear() { items_->entries.clear(); }
+void KeptBody::clear()
+{
+    items_->entries.clear();
+    items_->store = std::make_shared<Items::Store>();
+}
 
 bool KeptBody::keep(const QTextDocument& document, size_t items)
 {
     Capture capture;
-    if (!walkBody(*items_, document, capture, items, nullptr)) return false;
+    if (!walkBody(*items_, document, capture, items, [](const KeptEntry&) {})) return false;
     int covered = 0;
     for (const KeptEntry& entry : items_->entries)
         if (entry.start == covered) covered += entry.length;
@@ -711,11 +750,15 @@ CapturedDocument captureDocument(const QTextDocument& document, const std::vecto
 
 CapturedDocument captureDocument(const QTextDocument& document, const std::vector<AreaText>& areas, KeptBody& body)
 {
+    KeptBody::Items& kept = *body.items_;
     const auto walk = [&](Capture& capture) {
-        return walkBody(*body.items_, document, capture, std::numeric_limits<size_t>::max(), [&](const KeptEntry& e) {
-            capture.out.bodyItems.push_back(e.item->bytes);
-            capture.out.emptyBody = capture.out.bodyItems.size() == 1 && e.item->emptyBlock;
-        });
+        capture.out.bodyItems.reserve(kept.entries.size());
+        if (!walkBody(kept, document, capture, std::numeric_limits<size_t>::max(),
+                      [&](const KeptEntry& e) { capture.out.bodyItems.push_back(e.bytes); }))
+            return false;
+        capture.out.bodyKeeper = kept.store;
+        capture.out.emptyBody = kept.entries.size() == 1 && kept.entries.front().item->emptyBlock;
+        return true;
     };
     auto capture = std::make_unique<Capture>();
     // Kept items that do not fit the body (a change missed) are all made
@@ -723,8 +766,13 @@ CapturedDocument captureDocument(const QTextDocument& document, const std::vecto
     if (!walk(*capture) && !walk(*(capture = std::make_unique<Capture>()))) {
         capture = std::make_unique<Capture>();
         const docfile::FlowItems whole = capture->document(document);
-        for (const docfile::FlowItem& item : whole)
-            capture->out.bodyItems.push_back(std::make_shared<const std::vector<uint8_t>>(docfile::writeFlowItem(item)));
+        auto store = std::make_shared<KeptBody::Items::Store>();
+        for (const docfile::FlowItem& item : whole) {
+            KeptItem& made = store->emplace_back();
+            made.bytes = docfile::writeFlowItem(item);
+            capture->out.bodyItems.push_back(made.bytes);
+        }
+        capture->out.bodyKeeper = std::move(store);
         capture->out.emptyBody = whole.size() == 1 && isEmptyBlock(whole[0]);
     }
     takePictures(*capture, document);

@@ -36,8 +36,10 @@ struct CapturedDocument {
     std::set<int32_t> fieldIds;            // the link fields the texts hold
     std::map<std::string, std::vector<uint8_t>> pictures; // the pictures they show, by name
     // Captured with a kept body: the body as its items' bytes instead of
-    // `body`, and whether it is one empty block (no text, no list).
+    // `body` (alive while `bodyKeeper` is), and whether it is one empty
+    // block (no text, no list).
     std::vector<docfile::ItemBytes> bodyItems;
+    std::shared_ptr<const void> bodyKeeper;
     bool emptyBody = false;
 };
 // The body of `document` and the texts of its areas in stored form.

@@ -654,7 +654,7 @@ auto itemsPayload(std::span<const ItemBytes> body)
 {
     return [body](auto& w) {
         w.u32(static_cast<uint32_t>(body.size()));
-        for (const ItemBytes& item : body) w.bytes(*item);
+        for (const ItemBytes& item : body) w.bytes(item);
     };
 }
 

@@ -210,9 +210,9 @@ struct StoredDocument {
 // The container's bytes.
 std::vector<uint8_t> writeContainer(const StoredDocument& document);
 // One item of a flow as the container's bytes hold it (its kind, then what
-// it holds), shared: a long body's items are kept one by one.
-using ItemBytes = std::shared_ptr<const std::vector<uint8_t>>;
+// it holds): a long body's items are kept one by one.
 std::vector<uint8_t> writeFlowItem(const FlowItem& item);
+using ItemBytes = std::span<const uint8_t>;
 // The container's bytes with the body given as its items' bytes, in order,
 // in place of `document.body`: the bytes writeContainer gives with that body.
 std::vector<uint8_t> writeContainer(const StoredDocument& document, std::span<const ItemBytes> body);

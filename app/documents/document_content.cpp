@@ -72,8 +72,10 @@ QString keptNotice(size_t bytes, const std::string& reason)
 class ContainerForm final : public StoredForm {
 public:
     explicit ContainerForm(std::vector<uint8_t> bytes) : size_(bytes.size()), made_(true), bytes_(std::move(bytes)) {}
-    ContainerForm(docfile::StoredDocument document, std::vector<docfile::ItemBytes> body)
-        : size_(docfile::containerSize(document, body)), document_(std::move(document)), body_(std::move(body))
+    ContainerForm(docfile::StoredDocument document, std::vector<docfile::ItemBytes> body,
+                  std::shared_ptr<const void> bodyKeeper)
+        : size_(docfile::containerSize(document, body)), document_(std::move(document)), body_(std::move(body)),
+          bodyKeeper_(std::move(bodyKeeper))
     {
     }
     size_t size() const override { return size_; }
@@ -84,6 +86,7 @@ public:
                 bytes_ = docfile::writeContainer(document_, body_);
                 document_ = {};
                 body_ = {};
+                bodyKeeper_.reset();
             });
         return bytes_;
     }
@@ -94,6 +97,7 @@ private:
     mutable std::once_flag making_;
     mutable docfile::StoredDocument document_;
     mutable std::vector<docfile::ItemBytes> body_;
+    mutable std::shared_ptr<const void> bodyKeeper_; // what holds the body's bytes
     mutable std::vector<uint8_t> bytes_;
 };
 
@@ -508,8 +512,10 @@ std::shared_ptr<const StoredForm> DocumentContent::storedForm() const
         CapturedDocument captured = captureDocument(text(), areaTexts(), keptBody_);
         const bool emptyBody = captured.emptyBody;
         std::vector<docfile::ItemBytes> body = std::move(captured.bodyItems);
+        std::shared_ptr<const void> keeper = std::move(captured.bodyKeeper);
         docfile::StoredDocument d = storedOf(std::move(captured));
-        if (!holdsNothing(d, emptyBody)) form = std::make_shared<const ContainerForm>(std::move(d), std::move(body));
+        if (!holdsNothing(d, emptyBody))
+            form = std::make_shared<const ContainerForm>(std::move(d), std::move(body), std::move(keeper));
     }
     storedForm_ = KeptForm{changes_, page, form};
     return form;

@@ -18,7 +18,10 @@ struct DiagramImageParts {
         size_t place = 0; // where its first byte goes in `diagram`
         std::shared_ptr<const StoredForm> form;
     };
-    std::vector<uint8_t> diagram;
+    // The engine's bytes, `diagramSize` of them (filled as taken, never
+    // cleared first).
+    std::unique_ptr<uint8_t[]> diagram;
+    size_t diagramSize = 0;
     std::vector<Document> documents; // in the order of their places
 
     // The whole file's bytes.

@@ -498,13 +498,14 @@ std::optional<DiagramImageParts> DiagramImagePartsAsTheUserHasIt()
     const int64_t size = KEPTDIAGRAMIMAGESIZE();
     if (!failure.empty() || size <= 0) return std::nullopt;
     DiagramImageParts parts;
-    parts.diagram.resize(static_cast<size_t>(size));
+    parts.diagramSize = static_cast<size_t>(size);
+    parts.diagram = std::make_unique_for_overwrite<uint8_t[]>(parts.diagramSize);
     for (int32_t d = 0; d < kDocumentCount; ++d)
         if (const int64_t place = KEPTDIAGRAMDOCUMENTPLACE(d); place >= 0 && documents[static_cast<size_t>(d)])
             parts.documents.push_back({static_cast<size_t>(place), documents[static_cast<size_t>(d)]});
     std::sort(parts.documents.begin(), parts.documents.end(),
               [](const auto& a, const auto& b) { return a.place < b.place; });
-    if (TAKEKEPTDIAGRAMIMAGE(parts.diagram.data(), size) != 1) return std::nullopt;
+    if (TAKEKEPTDIAGRAMIMAGE(parts.diagram.get(), size) != 1) return std::nullopt;
     return parts;
 }
 

@@ -233,19 +233,22 @@ uintmax_t fileBytes(const std::string& path)
     return ignored ? 0 : bytes;
 }
 
-// The occupied cells in file order: rungs, columns, then the two planes.
-template <class Visit> void forEachOccupiedCell(DiagramExtent size, Visit visit)
+// The occupied cells in the table's order: columns, the two planes, then
+// rungs (the file lists them by rungs, columns, then planes; the table's
+// order reads its memory straight through, where the file's would leap a
+// column of cells from one to the next).
+template <class Visit> void forEachOccupiedCellInTableOrder(DiagramExtent size, Visit visit)
 {
-    for (int32_t r = 1; r <= size.rungs; ++r)
-        for (int32_t c = 1; c <= size.columns; ++c)
-            for (int32_t p : {kVerticalPlane, kHorizontalPlane})
+    for (int32_t c = 1; c <= size.columns; ++c)
+        for (int32_t p : {kVerticalPlane, kHorizontalPlane})
+            for (int32_t r = 1; r <= size.rungs; ++r)
                 if (const PackedCell* cell = ladderCell(r, p, c); cell && isOccupied(*cell)) visit(r, p, c, *cell);
 }
 
 size_t occupiedCells(DiagramExtent size)
 {
     size_t occupied = 0;
-    forEachOccupiedCell(size, [&](int32_t, int32_t, int32_t, const PackedCell&) { ++occupied; });
+    forEachOccupiedCellInTableOrder(size, [&](int32_t, int32_t, int32_t, const PackedCell&) { ++occupied; });
     return occupied;
 }
 
@@ -295,22 +298,31 @@ void writeFixedPart(ImageWriter& image, const CountBlock& counts, DiagramExtent 
     out.u8(crossoverOptions()[kCrossoverNoConnectionStyle]);
 }
 
+// The occupied cells in file order (rungs, columns, then planes): their
+// places, then the cells. Met in the table's order, each goes to its slot:
+// counted rung by rung first, a rung's cells come in file order already.
 void writeCells(ImageWriter& image, DiagramExtent size)
 {
-    const size_t countAt = image.position();
-    image.out.i16(0);
-    std::vector<const PackedCell*> listed;
-    forEachOccupiedCell(size, [&](int32_t r, int32_t p, int32_t c, const PackedCell& cell) {
-        image.out.i16(static_cast<int16_t>(r));
-        image.out.u8(static_cast<uint8_t>(p));
-        image.out.i16(static_cast<int16_t>(c));
-        listed.push_back(&cell);
+    std::vector<size_t> next(static_cast<size_t>(std::max(size.rungs, 0)) + 2, 0); // a rung's next slot
+    forEachOccupiedCellInTableOrder(size, [&](int32_t r, int32_t, int32_t, const PackedCell&) {
+        ++next[static_cast<size_t>(r) + 1];
     });
-    if (listed.size() > static_cast<size_t>(kLargestCount))
-        image.refuse("The diagram holds " + std::to_string(listed.size()) + " occupied cells, more than the " +
+    for (size_t r = 1; r < next.size(); ++r) next[r] += next[r - 1];
+    const size_t listed = next.back();
+    if (listed > static_cast<size_t>(kLargestCount))
+        image.refuse("The diagram holds " + std::to_string(listed) + " occupied cells, more than the " +
                      std::to_string(kLargestCount) + " a diagram file can store.");
-    image.patchI16(countAt, static_cast<int16_t>(listed.size()));
-    for (const PackedCell* cell : listed) image.out.bytes(*cell);
+    image.out.i16(static_cast<int16_t>(listed));
+    uint8_t* const places = image.out.extend(listed * (kCellPlaceBytes + sizeof(PackedCell)));
+    uint8_t* const cells = places + listed * kCellPlaceBytes;
+    forEachOccupiedCellInTableOrder(size, [&](int32_t r, int32_t p, int32_t c, const PackedCell& cell) {
+        const size_t slot = next[static_cast<size_t>(r)]++;
+        uint8_t* place = places + slot * kCellPlaceBytes;
+        rw::le::storeI16(place, static_cast<int16_t>(r));
+        place[2] = static_cast<uint8_t>(p);
+        rw::le::storeI16(place + 3, static_cast<int16_t>(c));
+        std::memcpy(cells + slot * sizeof(PackedCell), cell.data(), sizeof(PackedCell));
+    });
 }
 
 void writeCrossovers(ImageWriter& image, DiagramExtent size)

@@ -162,6 +162,7 @@ TEST_F(DocumentFormat, ABodyKeptInStepsWithChangesBetweenThemStoresWhatAWholeCap
     };
     CapturedDocument fromKept = captureDocument(*text, {}, kept);
     const std::vector<docfile::ItemBytes> items = std::move(fromKept.bodyItems);
+    const std::shared_ptr<const void> keeper = std::move(fromKept.bodyKeeper);
     EXPECT_EQ(docfile::writeContainer(storedForm(std::move(fromKept)), items),
               docfile::writeContainer(storedForm(captureDocument(*text))));
 }
