@@ -25,7 +25,7 @@
 #include "bench/large_diagram.h"
 #include "bench/program_bench_support.h"
 #include "platform/cad/document_file.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 
 #include <zlib.h>
 

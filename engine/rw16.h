@@ -1066,6 +1066,13 @@ RW16_API void PUTBACKDIAGRAMTABLES();
 // How many files the engine has flushed to the disk since it loaded (its
 // safe writer's count; for tests).
 RW16_API int32_t GETFILEFLUSHCOUNT();
+// The next LOADDIAGRAM does not read again while another program's save in
+// place shows at the file (rw::SaveShownAnsweredAtOnce): it fails at once,
+// error code 1, as it does when the save still shows after its wait. For a
+// caller that then waits for such a save off its interface thread
+// (rw::waitWhileSaveShown) and reads again. Each LOADDIAGRAM takes the mark
+// away.
+RW16_API void MARKNEXTLOADSAVESHOWNATONCE();
 // Answers the file's version, 1.01 for a file handed back to the program, or 0
 // with the error code set (1 file error or damage, 2 not a diagram, 3 bad size,
 // 4 missing or empty, 5 newer, 6 beta, 7 oldest format). The path is trimmed

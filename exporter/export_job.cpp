@@ -5,7 +5,7 @@
 #include "exporter/exporter_arguments.h"
 #include "exporter/pdf_export.h"
 #include "platform/cad/document_file.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 
 #include <QFile>
 

@@ -17,7 +17,7 @@
 // Header only: the build tool in data/classes writes it, the engine reads it,
 // and the engine's tests write their fixture files with it.
 
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/records/symbol.h"
 

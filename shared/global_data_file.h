@@ -18,7 +18,7 @@
 //   float32 tag 12345.543.
 
 #include "shared/file_header.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>

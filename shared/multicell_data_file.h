@@ -25,7 +25,7 @@
 // Header only, so the engine's tests use it without linking a build tool.
 
 #include "shared/file_header.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/records/drawing_object.h"
 #include "shared/records/multicell.h"

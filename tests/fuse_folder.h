@@ -33,10 +33,11 @@ class FuseFolder {
 public:
     // How the mount differs from the plain one: the mount table names its
     // source by the backing folder (not by a word every mount bears alike),
-    // or it tells every time to the last million seconds (as a server with
-    // coarse times).
+    // or by the FUSE device "/dev/fuse" (as libfuse names a file system that
+    // names itself neither by fsname nor by subtype), or it tells every time
+    // to the last million seconds (as a server with coarse times).
     // Or, NoLocks, every lock call answers ENOLCK (NFS without its lock service).
-    enum class Kind { Plain, SourceNamesBacking, CoarseTimes, NoLocks };
+    enum class Kind { Plain, SourceNamesBacking, SourceIsFuseDevice, CoarseTimes, NoLocks };
     // `backing` passed through at `point` (both made when missing).
     FuseFolder(const std::filesystem::path& backing, const std::filesystem::path& point, Kind kind = Kind::Plain)
         : backing_(backing), point_(point), kind_(kind)
@@ -72,10 +73,11 @@ private:
         }
         const pid_t child = ::fork();
         if (child == 0) {
-            const char* option = kind_ == Kind::SourceNamesBacking ? "--source-names-backing"
-                                 : kind_ == Kind::CoarseTimes      ? "--coarse-times"
-                                 : kind_ == Kind::NoLocks          ? "--no-locks"
-                                                                   : nullptr;
+            const char* option = kind_ == Kind::SourceNamesBacking   ? "--source-names-backing"
+                                 : kind_ == Kind::SourceIsFuseDevice ? "--source-is-fuse-device"
+                                 : kind_ == Kind::CoarseTimes        ? "--coarse-times"
+                                 : kind_ == Kind::NoLocks            ? "--no-locks"
+                                                                     : nullptr;
             ::execl(RW_PASSTHROUGH_FOLDER, RW_PASSTHROUGH_FOLDER, backing_.c_str(), point_.c_str(), option, nullptr);
             ::_exit(127);
         }

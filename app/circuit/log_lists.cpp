@@ -3,7 +3,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/files/paths.h"
 #include "engine/rw16.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 
 #include <array>
 #include <fstream>

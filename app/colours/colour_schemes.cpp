@@ -6,7 +6,7 @@
 #include "app/text/qt_text.h"
 #include "engine/rw16.h"
 #include "shared/code_page.h"
-#include "shared/file_read.h"
+#include "shared/writer/file_read.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

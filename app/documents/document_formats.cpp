@@ -13,7 +13,7 @@
 #include "app/files/paths.h"
 #include "app/text/qt_text.h"
 #include "shared/code_page.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 #include "shared/le_codec.h"
 
 #include <QBuffer>

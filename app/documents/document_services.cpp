@@ -10,7 +10,7 @@
 #include "app/files/paths.h"
 #include "app/settings/settings.h"
 #include "shared/byte_buffer.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 
 #include <cerrno>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"
 #include "shared/code_page.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/records/record_codec.h"
 #include "shared/vbmath.h"

@@ -14,7 +14,7 @@
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/code_page.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 #include "shared/le_codec.h"
 
 #include <QApplication>

@@ -17,6 +17,8 @@ namespace {
 // Linux paths: a temporary document path cut short would lose the document.
 constexpr size_t kPathBufferLength = 4096;
 constexpr size_t kTextBufferLength = 255;
+// The engine's result code of a failed file operation (or a damaged file).
+constexpr int32_t kFileError = 1;
 
 // A buffer of `length` blanks, zero-terminated, as the engine's text results need.
 std::vector<char> blankBuffer(size_t length)
@@ -64,7 +66,8 @@ void ShowDiagramLoadWarning(const std::string& text)
                    kMessageMaxWidth);
 }
 
-float ReadDiagramData(const std::string& path, DiagramDataRead& read, const std::function<void()>& beforeMessage)
+float ReadDiagramData(const std::string& path, DiagramDataRead& read, const std::function<void()>& beforeMessage,
+                      const std::function<bool()>& readAgain)
 {
     std::vector<char> pathBuffer(path.begin(), path.end());
     pathBuffer.push_back('\0');
@@ -72,10 +75,13 @@ float ReadDiagramData(const std::string& path, DiagramDataRead& read, const std:
     std::vector<char> exportName = blankBuffer(kTextBufferLength);
     std::array<std::vector<char>, 4> documents;
     for (auto& buffer : documents) buffer = blankBuffer(kPathBufferLength);
-    read.resultCode = 0;
-    const float version = LOADDIAGRAM(pathBuffer.data(), read.fileType, read.reserved, documents[0].data(),
-                                      documents[1].data(), documents[2].data(), documents[3].data(),
-                                      exportName.data(), read.resultCode, errorText.data());
+    float version = 0.0f;
+    do {
+        read.resultCode = 0;
+        version = LOADDIAGRAM(pathBuffer.data(), read.fileType, read.reserved, documents[0].data(),
+                              documents[1].data(), documents[2].data(), documents[3].data(), exportName.data(),
+                              read.resultCode, errorText.data());
+    } while (read.resultCode == kFileError && readAgain && readAgain());
     if (read.resultCode == 0) {
         for (size_t d = 0; d < documents.size(); ++d) read.documents[d] = trimmedText(documents[d]);
         read.exportName = trimmedText(exportName);

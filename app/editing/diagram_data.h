@@ -29,9 +29,12 @@ void ShowDiagramLoadWarning(const std::string& text);
 
 // Reads the file through the engine and reports a failure: `beforeMessage`
 // runs first (a load in progress takes its busy pointer away), then the
-// code's message shows. Answers the file's version, or 0 when the result
-// code is not 0. The temporary document files are left for the caller to
-// delete.
-float ReadDiagramData(const std::string& path, DiagramDataRead& read, const std::function<void()>& beforeMessage = {});
+// code's message shows. After a file error (code 1) `readAgain` (when
+// given) is asked first: true reads the file again (the caller has readied
+// that read), as often as it answers so. Answers the file's version, or 0
+// when the result code is not 0. The temporary document files are left for
+// the caller to delete.
+float ReadDiagramData(const std::string& path, DiagramDataRead& read, const std::function<void()>& beforeMessage = {},
+                      const std::function<bool()>& readAgain = {});
 
 } // namespace relaywright

@@ -4,7 +4,7 @@
 #include "app/editing/library_messages.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 #include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "shared/text_building.h"

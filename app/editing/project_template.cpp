@@ -4,7 +4,7 @@
 #include "app/files/paths.h"
 #include "app/records/wire_label_page.h"
 #include "engine/rw16.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/records/record_codec.h"
 #include "shared/vbmath.h"

@@ -3,9 +3,9 @@
 #include "app/files/paths.h"
 #include "shared/code_page.h"
 #include "shared/detached_work.h"
-#include "shared/file_read.h"
-#include "shared/file_replace.h"
-#include "shared/write_leftovers.h"
+#include "shared/writer/file_read.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/write_leftovers.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 

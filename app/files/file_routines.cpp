@@ -23,8 +23,8 @@
 #include "app/text/text_utils.h"
 #include "shared/code_page.h"
 #include "shared/content_digest.h"
-#include "shared/file_read.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_read.h"
+#include "shared/writer/file_replace.h"
 #include "shared/le_codec.h"
 
 namespace relaywright {

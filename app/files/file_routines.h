@@ -17,7 +17,7 @@
 #include "app/text/date_values.h"
 #include "app/text/list_utils.h"
 #include "shared/content_digest.h"
-#include "shared/file_read.h"
+#include "shared/writer/file_read.h"
 
 namespace relaywright {
 

@@ -2,7 +2,7 @@
 
 #include "app/files/paths.h"
 #include "app/text/text_utils.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/text_building.h"
 

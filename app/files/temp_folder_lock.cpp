@@ -3,7 +3,7 @@
 #include "app/files/paths.h"
 #include "app/files/run_marks.h"
 #include "app/files/temp_files.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -23,7 +23,7 @@
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -7,7 +7,7 @@
 #include "app/files/temp_files.h"
 #include "app/settings/settings_ini.h"
 #include "platform/cad/document_file.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 #include "shared/le_codec.h"
 
 #include <filesystem>

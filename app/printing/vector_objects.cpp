@@ -9,7 +9,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/code_page.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/records/display.h"
 #include "shared/records/multicell.h"

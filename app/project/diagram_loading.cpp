@@ -19,6 +19,7 @@
 #include "app/project/project_commands.h"
 #include "app/project/recent_files.h"
 #include "app/project/recovery_copy.h"
+#include "app/project/save_shown_wait.h"
 #include "app/project/start_new_diagram.h"
 #include "app/project/version101_reader.h"
 #include "app/records/engine_codes.h"
@@ -29,8 +30,8 @@
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "shared/code_page.h"
-#include "shared/file_replace.h"
-#include "shared/cut_off_copies.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/cut_off_copies.h"
 #include "shared/le_codec.h"
 #include "shared/text_building.h"
 
@@ -126,10 +127,25 @@ void resetWorkingState(const DiagramLoadWindowSteps& w)
     EraseDiagramWindows();
 }
 
+// The engine's read, which answers at once that another program is saving
+// the file; the wait for that save runs off the interface thread, and once
+// it ended the file is read again.
+float readWaitingForAnotherProgramsSave(const std::string& path, DiagramDataRead& read)
+{
+    MARKNEXTLOADSAVESHOWNATONCE();
+    bool waited = false;
+    return ReadDiagramData(path, read, [] { setBusy(false); }, [&] {
+        if (waited || !WaitForAnotherProgramsSave(path)) return false;
+        waited = true;
+        MARKNEXTLOADSAVESHOWNATONCE();
+        return true;
+    });
+}
+
 // Steps 6 to 8: the engine's read and the password; false when the load failed.
 bool readDiagram(const std::string& path, LoadRun& run)
 {
-    const float version = LoadDiagramData(path, run.read);
+    const float version = readWaitingForAnotherProgramsSave(path, run.read);
     if (version == kHandedBackVersion) ReadVersion101DiagramFile(run.read.resultCode, path);
     if (run.read.resultCode == 0) {
         SetProjectLoginState(CheckProjectPassword(false));
@@ -419,11 +435,14 @@ bool keptSaveOpened(const std::string& path, const rw::KeptCutOffWrite& kept)
 {
     const std::string madeAt = timeOnDateText(QDateTime::fromSecsSinceEpoch(kept.madeSeconds));
     const KeptCutOffSaveChoice choice = keptCutOffSaveChoice(
-        ShowMessageBox(keptCutOffSaveNotice(path, madeAt, fromFileSystemPath(kept.copy)),
+        ShowMessageBox(keptCutOffSaveNotice(path, madeAt, fromFileSystemPath(kept.copy), kept.writtenOverByOwnSave),
                        msgbox::kOpenDeleteKeep | msgbox::kIconWarning, kProgramTitle, nullptr, "", 0, nullptr, 0,
                        kMessageMaxWidth));
     if (choice == KeptCutOffSaveChoice::Delete) {
-        rw::forgetCutOffWrite(kept.copy);
+        std::string failure;
+        if (!rw::forgetCutOffWrite(kept.copy, &failure))
+            ShowMessageBox(keptCutOffSaveNotDeletedNotice(failure), msgbox::kOk | msgbox::kIconWarning, kProgramTitle,
+                           nullptr, "", 0, nullptr, 0, kMessageMaxWidth);
         return false;
     }
     rw::noteCutOffWriteNamed(kept.copy);

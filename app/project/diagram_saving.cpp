@@ -32,9 +32,9 @@
 #include "engine/rw16.h"
 #include "shared/code_page.h"
 #include "shared/content_digest.h"
-#include "shared/file_replace.h"
-#include "shared/cut_off_copies.h"
-#include "shared/write_leftovers.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/cut_off_copies.h"
+#include "shared/writer/write_leftovers.h"
 #include "shared/le_codec.h"
 #include "shared/program_owned.h"
 

@@ -12,7 +12,7 @@
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "shared/code_page.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 #include "shared/le_codec.h"
 
 #include <QBuffer>

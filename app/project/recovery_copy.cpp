@@ -7,7 +7,7 @@
 #include "app/files/temp_folder_lock.h"
 #include "engine/rw16.h"
 #include "shared/content_digest.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 #include "shared/program_owned.h"
 
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 #include "app/files/paths.h"
 #include "app/files/unread_files.h"
 #include "platform/profile/profile.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 

@@ -68,8 +68,8 @@
 #include "platform/user/qt_services.h"
 #include "platform/user/standard_windows.h"
 #include "shared/code_page.h"
-#include "shared/file_replace.h"
-#include "shared/cut_off_copies.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/cut_off_copies.h"
 #include "shared/le_codec.h"
 #include "shared/program_owned.h"
 

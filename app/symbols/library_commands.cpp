@@ -21,7 +21,7 @@
 #include "app/text/search_words.h"
 #include "app/text/qt_text.h"
 #include "shared/code_page.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/symbol_library_file.h"
 #include "shared/text_building.h"

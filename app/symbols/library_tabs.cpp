@@ -4,9 +4,9 @@
 #include "app/files/unread_files.h"
 #include "app/symbols/library_search.h"
 #include "shared/code_page.h"
-#include "shared/file_read.h"
-#include "shared/file_replace.h"
-#include "shared/cut_off_copies.h"
+#include "shared/writer/file_read.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/cut_off_copies.h"
 #include "shared/le_codec.h"
 #include "shared/text_layout.h"
 

@@ -5,7 +5,7 @@
 // failed run never leaves a half-written source behind.
 
 #include "data/classes/class_table_source.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -14,7 +14,7 @@
 // stops the tool with a message naming the file and line.
 
 #include "data/classes/class_table_source.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 
 #include <algorithm>
 #include <cstdlib>

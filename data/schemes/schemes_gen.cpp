@@ -3,7 +3,7 @@
 //   schemes_gen <schemes.txt> <scheme file>
 
 #include "app/records/colour_scheme_record.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 
 #include <charconv>
 #include <fstream>

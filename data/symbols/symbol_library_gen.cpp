@@ -6,7 +6,7 @@
 
 #include "data/classes/class_table_source.h"
 #include "shared/code_page.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/symbol_library_file.h"
 

@@ -5,7 +5,7 @@
 //   windings_gen <windings.txt> <output .cpp>
 
 #include "data/source_words.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -6,7 +6,7 @@
 // them in only after a whole good read. The layout is diagram_file_format.h.
 
 #include "shared/content_digest.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 
 #include <array>
 #include <cstdint>

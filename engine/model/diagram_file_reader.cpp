@@ -35,6 +35,7 @@
 #include "shared/code_page.h"
 #include "shared/file_names.h"
 #include "shared/le_codec.h"
+#include "shared/writer/file_read.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -44,6 +45,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace rw16 {
 namespace {
@@ -1042,6 +1044,9 @@ DiagramLoadResult loadDiagramImage(std::span<const uint8_t> bytes) { return load
 
 namespace {
 
+// MARKNEXTLOADSAVESHOWNATONCE's mark, which the next LOADDIAGRAM takes.
+bool nextLoadAnswersSaveShownAtOnce = false;
+
 // A stored text cut to the caller's blank-filled buffer or padded with blanks to it.
 void fillPadded(char* buffer, const std::string& text)
 {
@@ -1053,6 +1058,8 @@ void fillPadded(char* buffer, const std::string& text)
 
 } // namespace
 
+void MARKNEXTLOADSAVESHOWNATONCE() { nextLoadAnswersSaveShownAtOnce = true; }
+
 float LOADDIAGRAM(char* path, int32_t& fileType, int32_t&, char* mainDocument, char*, char* workbookDocument,
                   char* notesDocument, char* exportName, int32_t& errorCode, char* errorText)
 {
@@ -1061,6 +1068,7 @@ float LOADDIAGRAM(char* path, int32_t& fileType, int32_t&, char* mainDocument, c
         std::memcpy(path, trimmed.data(), trimmed.size());
         path[trimmed.size()] = '\0';
     }
+    const rw::SaveShownAnsweredAtOnce saveShown(std::exchange(nextLoadAnswersSaveShownAtOnce, false));
     const rw16::DiagramLoadResult result = rw16::loadDiagram(trimmed);
     if (result.error.failed()) {
         errorCode = result.error.code;

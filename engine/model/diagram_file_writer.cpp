@@ -27,8 +27,8 @@
 #include "engine/rw16.h"
 #include "engine/simulation/log_settings.h"
 #include "platform/user/user.h"
-#include "shared/file_replace.h"
-#include "shared/cut_off_copies.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/cut_off_copies.h"
 #include "shared/file_names.h"
 #include "shared/le_codec.h"
 

@@ -7,7 +7,7 @@
 #include "platform/rw16se/sel_format.h"
 #include "platform/user/user.h"
 #include "shared/file_names.h"
-#include "shared/file_read.h"
+#include "shared/writer/file_read.h"
 #include "shared/le_codec.h"
 
 #include <cerrno>

@@ -2,7 +2,7 @@
 
 #include "shared/byte_buffer.h"
 #include "shared/code_page.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>

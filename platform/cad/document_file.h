@@ -21,7 +21,7 @@
 // replaces a file only once the new one is complete.
 
 #include "platform/cad/document.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "platform/profile/profile.h"
 
 #include "shared/code_page.h"
-#include "shared/file_read.h"
-#include "shared/file_replace.h"
-#include "shared/cut_off_copies.h"
+#include "shared/writer/file_read.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/cut_off_copies.h"
 #include "shared/text_layout.h"
 
 #include <map>

@@ -8,7 +8,7 @@
 #include "platform/rw16se/rw16se.h"
 #include "platform/rw16se/sound_backend.h"
 #include "shared/file_names.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 
 namespace rw16se {
 

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "shared/file_read.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_read.h"
+#include "shared/writer/file_replace.h"
 #include "shared/le_codec.h"
 
 namespace rw16se {

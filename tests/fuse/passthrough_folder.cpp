@@ -7,7 +7,7 @@
 // folder stand for two computers. With --no-locks every lock call answers
 // ENOLCK, as an NFS home whose lock service cannot be reached does.
 //
-//   rw_passthrough_folder <backing folder> <mount point> [--source-names-backing] [--coarse-times] [--no-locks]
+//   rw_passthrough_folder <backing folder> <mount point> [--source-names-backing] [--source-is-fuse-device] [--coarse-times] [--no-locks]
 //
 // It mounts (allow_other, default_permissions: the administrator runs it,
 // the tests' other users reach it) and goes into the background; a lazy
@@ -289,25 +289,30 @@ fuse_operations operations(bool noLocks)
 int main(int argc, char** argv)
 {
     bool namesBacking = false;
+    bool namesDevice = false;
     bool noLocks = false;
     bool known = argc >= 3;
     for (int at = 3; at < argc; ++at) {
         namesBacking = namesBacking || strcmp(argv[at], "--source-names-backing") == 0;
+        namesDevice = namesDevice || strcmp(argv[at], "--source-is-fuse-device") == 0;
         coarseTimes = coarseTimes || strcmp(argv[at], "--coarse-times") == 0;
         noLocks = noLocks || strcmp(argv[at], "--no-locks") == 0;
-        known = known && (strcmp(argv[at], "--source-names-backing") == 0 || strcmp(argv[at], "--coarse-times") == 0 ||
+        known = known && (strcmp(argv[at], "--source-names-backing") == 0 ||
+                          strcmp(argv[at], "--source-is-fuse-device") == 0 || strcmp(argv[at], "--coarse-times") == 0 ||
                           strcmp(argv[at], "--no-locks") == 0);
     }
     if (!known || !realpath(argv[1], backing)) {
         fprintf(stderr,
-                "usage: %s <backing folder> <mount point> [--source-names-backing] [--coarse-times] [--no-locks]\n",
+                "usage: %s <backing folder> <mount point> [--source-names-backing] [--source-is-fuse-device] [--coarse-times] [--no-locks]\n",
                 argv[0]);
         return 2;
     }
-    // The mount table's source: a word every mount bears alike, or the
-    // backing folder (as a passed-through folder's file system names it).
+    // The mount table's source: a word every mount bears alike, the
+    // backing folder (as a passed-through folder's file system names it),
+    // or the FUSE device (what libfuse gives a file system that names itself
+    // neither by fsname nor by subtype).
     std::string options = "allow_other,default_permissions,fsname=";
-    options += namesBacking ? backing : "rwtest";
+    options += namesBacking ? backing : namesDevice ? "/dev/fuse" : "rwtest";
     char optionSwitch[] = "-o";
     char singleThreaded[] = "-s";
     char* arguments[] = {argv[0], argv[2], optionSwitch, options.data(), singleThreaded, nullptr};

@@ -31,7 +31,7 @@
 #include "shared/global_data_file.h"
 #include "shared/multicell_data_file.h"
 #include "shared/symbol_library_file.h"
-#include "shared/write_mark.h"
+#include "shared/writer/write_mark.h"
 #include "tests/app/project/version101_writer.h"
 #include "tests/engine/model/old_diagram_writer.h"
 

@@ -1,7 +1,7 @@
 // The write mark's reader over arbitrary bytes (another user's file beside
 // the one being saved): a mark it reads, written again, reads as the same.
 
-#include "shared/write_mark.h"
+#include "shared/writer/write_mark.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -47,7 +47,14 @@ C_CALLS = ("open|open64|openat|creat|access|faccessat|stat|lstat|stat64|fstatat|
            "rmdir|unlink|remove|rename|truncate|chmod|chown|realpath|utime|utimes|link|symlink|readlink|"
            "mkfifo|chdir")
 # "::open(" or "std::fopen(": always a call of the C library.
-QUALIFIED_C_CALL = re.compile(r"(?<![\w:])(?:std)?::(?:" + C_CALLS + r")\s*\(")
+QUALIFIED_C_CALL = re.compile(r"(?<![\w:])(?:std|calls|file_calls)?::(?:" + C_CALLS + r")\s*\(")
+# The writer's room reaches the file system only through its one door
+# (shared/writer/file_calls.h), so a test's gate sees every call it makes.
+WRITER_ROOM = "shared/writer/"
+WRITER_DOOR = "shared/writer/file_calls.cpp"
+WRITER_CALLS = (C_CALLS + "|close|read|pread|write|pwrite|fallocate|fsync|fdatasync|syncfs|ftruncate|fstat|statx|"
+                "statfs|renameat2|flock|fcntl|futimens|fchmod|fchown|getxattr|listxattr|fsetxattr|fremovexattr")
+WRITER_BYPASS = re.compile(r"(?<![\w:])(?:std)?::(?:" + WRITER_CALLS + r")\s*\(")
 # "fopen(" and the like unqualified, neither a member nor a declaration.
 BARE_C_CALL = re.compile(r"(?<![\w:.>])(?:" + C_CALLS + r")\s*\(")
 FS_FUNCTIONS = ("exists|is_regular_file|is_directory|is_symlink|is_empty|is_fifo|is_other|file_size|"
@@ -315,11 +322,23 @@ def file_object(source, name, offset):
     return any(m.start() < offset for m in pattern.finditer(source.code)) or bool(pattern.search(source.pair_code))
 
 
+def writer_bypasses(source):
+    """Each call of the writer's room that goes round its door."""
+    if not source.rel.startswith(WRITER_ROOM) or source.rel == WRITER_DOOR:
+        return []
+    return [f"{source.rel}:{source.line_of(m.start())}: the writer calls the file system round "
+            f"shared/writer/file_calls.h: {' '.join(source.lines[source.line_of(m.start()) - 1].split())}"
+            for m in WRITER_BYPASS.finditer(source.code)]
+
+
 def check(root):
     types = Types(root)
     faults = []
     for path in sources(root):
         source = Source(path, root, types)
+        faults.extend(writer_bypasses(source))
+        if source.rel == WRITER_DOOR:
+            continue  # it hands on the names its callers give, which are checked at their calls
         seen = set()
         for args, at in calls(source):
             line = source.line_of(at)

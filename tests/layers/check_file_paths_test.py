@@ -116,6 +116,25 @@ class FilePaths(unittest.TestCase):
                 self.assertEqual(code, 1, out)
                 self.assertIn(path + ":3:", out)
 
+    def test_the_writer_room_calls_the_file_system_through_its_door_alone(self):
+        body = "void f(const std::filesystem::path& path) { calls::unlink(path.c_str()); }\n"
+        self.assertEqual(run_checker(body, "shared/writer/files.cpp"), (0, ""))
+        self.assertEqual(run_checker(body.replace("calls::", "::"), "shared/writer/file_calls.cpp"), (0, ""))
+        for bypass in ("::unlink(path.c_str());", "::fsync(fd);", "::fcntl(fd, F_OFD_SETLK, &range);"):
+            with self.subTest(bypass):
+                code, out = run_checker(
+                    "void f(const std::filesystem::path& path, int fd)\n{\n    " + bypass + "\n}\n",
+                    "shared/writer/files.cpp")
+                self.assertEqual(code, 1, out)
+                self.assertIn("shared/writer/files.cpp:5: the writer calls the file system round", out)
+        self.assertEqual(run_checker(body.replace("calls::", "::"), "shared/files.cpp"), (0, ""))
+
+    def test_a_program_text_through_the_writer_door_fails(self):
+        code, out = run_checker('void f(const std::string& name) { calls::open(name.c_str(), O_RDONLY); }\n',
+                                "shared/writer/files.cpp")
+        self.assertEqual(code, 1, out)
+        self.assertIn("a program text reaches the file system", out)
+
     def test_a_marked_exemption_on_the_line_or_above_passes_and_nowhere_else(self):
         code, out = run_checker(
             "void f(const char* given)\n"

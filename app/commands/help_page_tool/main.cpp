@@ -2,7 +2,7 @@
 // from the hand-written help pages of the files given, in their order.
 
 #include "app/commands/help_page.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -14,7 +14,7 @@
 #include "tests/app/cell_planes.h"
 #include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 #include "shared/le_codec.h"
 #include "tests/app/editing/block_test_support.h"
 #include "tests/app/editing/library_test_support.h"

@@ -2,7 +2,7 @@
 
 #include "app/files/run_marks.h"
 #include "app/files/temp_files.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 #include "tests/app/files/running_program_lock.h"
 
 #include <gtest/gtest.h>

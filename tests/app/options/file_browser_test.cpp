@@ -14,7 +14,7 @@
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 #include "tests/shared/code_page_scope.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 
 #include <QApplication>
 #include <QComboBox>

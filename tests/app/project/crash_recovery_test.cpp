@@ -35,7 +35,7 @@
 #include "tests/app/slow_folder_controls.h"
 #include "tests/app/startup/program_under_x.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
-#include "tests/shared/writer_test_support.h"
+#include "tests/shared/writer/writer_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "app/project/diagram_saving.h"
 
 #include "app/colours/colour_schemes.h"
+#include "app/dialogs/progress_window.h"
 #include "app/documents/document_services.h"
 #include "app/documents/label_page.h"
 #include "app/documents/wire_labels_document.h"
@@ -25,9 +26,10 @@
 #include "platform/user/standard_windows.h"
 #include "platform/user/user.h"
 #include "shared/code_page.h"
-#include "shared/file_replace.h"
-#include "shared/cut_off_copies.h"
-#include "shared/file_write_in_place.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/cut_off_copies.h"
+#include "shared/writer/file_write_in_place.h"
+#include "shared/writer/write_mark.h"
 #include "shared/le_codec.h"
 #include "tests/app/documents/document_fixture.h"
 #include "tests/app/editing/library_test_support.h"
@@ -37,15 +39,20 @@
 #include "tests/app/window_render_support.h"
 #include "tests/app/x_session.h"
 #include "tests/fuse_folder.h"
-#include "tests/shared/writer_test_support.h"
+#include "tests/shared/writer/writer_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <chrono>
@@ -53,6 +60,7 @@
 #include <stdexcept>
 
 #include <sys/fsuid.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,6 +207,19 @@ protected:
         save(path, paths, "report.pdf");
     }
 
+    // A full project as another program writes it: its script step's words
+    // changed, so never the bytes a cut of the program's own save can leave.
+    std::vector<uint8_t> anotherProgramsProject()
+    {
+        writeFullProject(file("another.lad"));
+        std::vector<uint8_t> bytes = readBytes(file("another.lad"));
+        const std::string words = "Press start";
+        const auto at = std::search(bytes.begin(), bytes.end(), words.begin(), words.end());
+        EXPECT_NE(at, bytes.end());
+        if (at != bytes.end()) std::copy_n("Press north", words.size(), at);
+        return bytes;
+    }
+
     // What a previous project leaves behind before the load.
     void leaveAPreviousProject()
     {
@@ -231,6 +252,24 @@ protected:
     // A save of the hard-linked project at `path` cut off in the middle, and
     // the saved diagram opened with Yes.
     void openACutOffSaveWithYes(const std::string& path);
+
+    // The class diagram on the home `home` (a FUSE folder of the fixture's
+    // "backing" folder, where anyone makes files): the teacher's, which
+    // anyone may write. `students` gets a student's version of the same
+    // size (the script step's words changed).
+    std::string classDiagramOn(const testing_support::FuseFolder& home, std::string& students)
+    {
+        EXPECT_EQ(::chmod((folder / "backing").c_str(), 01777), 0);
+        const std::string path = (home.path() / "class.lad").string();
+        writeFullProject(path);
+        EXPECT_EQ(::chmod(path.c_str(), 0666), 0);
+        const std::vector<uint8_t> teachers = readBytes(path);
+        students.assign(teachers.begin(), teachers.end());
+        const size_t words = students.find("Press start");
+        EXPECT_NE(words, std::string::npos);
+        if (words != std::string::npos) students.replace(words, 11, "Press north");
+        return path;
+    }
 
     bool isNewUnnamedDiagram() const
     {
@@ -794,10 +833,8 @@ TEST_F(DiagramLoading, AKeptCutOffSaveNoLongerOfferedIsNamedOnceAndDoneWithAtThe
         writeFullProject(path);
         fs::create_hard_link(path, path + "-collected.lad");
         ASSERT_NO_FATAL_FAILURE(cutOffANewDiagramsSave(path));
-        writeFullProject(file("restored.lad"));
-        const std::vector<uint8_t> restored = readBytes(file("restored.lad"));
-        std::ofstream(path, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(restored.data()), static_cast<std::streamsize>(restored.size()));
+        const std::vector<uint8_t> restored = anotherProgramsProject();
+        writeBytes(path, restored);
         const std::vector<rw::KeptCutOffWrite> unnamed = rw::cutOffWritesOf(path).unnamed;
         ASSERT_EQ(unnamed.size(), 1u);
         const fs::path copy = unnamed[0].copy;
@@ -825,6 +862,42 @@ TEST_F(DiagramLoading, AKeptCutOffSaveNoLongerOfferedIsNamedOnceAndDoneWithAtThe
         EXPECT_TRUE(shown().empty()) << shownTexts();
         EXPECT_EQ(fs::exists(copy), c.copyKept);
     }
+}
+
+// Delete It on a kept save the program cannot delete (its disk mounted
+// read-only since): the user is told it could not be deleted and why, and
+// it is named again at the next open.
+TEST_F(DiagramLoading, DeleteItOnAKeptSaveThatCannotBeDeletedSaysSo)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a disk needs the administrator";
+    testing_support::SmallFileSystem disk(folder / "disk");
+    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs to mount";
+    const std::string path = (disk.path() / "kept.lad").string();
+    writeFullProject(path);
+    fs::create_hard_link(path, path + "-collected.lad");
+    ASSERT_NO_FATAL_FAILURE(cutOffANewDiagramsSave(path));
+    writeBytes(path, anotherProgramsProject());
+    const std::vector<rw::KeptCutOffWrite> unnamed = rw::cutOffWritesOf(path).unnamed;
+    ASSERT_EQ(unnamed.size(), 1u);
+    const fs::path copy = unnamed[0].copy;
+    ASSERT_EQ(::mount(nullptr, disk.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+    messages.shown.clear();
+    messages.answer(msgbox::kResultDelete);
+    LoadDiagramFile(path);
+    ASSERT_GE(shown().size(), 2u) << shownTexts();
+    EXPECT_EQ(shown()[1].text.rfind("The file '" + copy.string() + "' could not be deleted: the disk can only be read",
+                                    0),
+              0u)
+        << shown()[1].text;
+    EXPECT_NE(shown()[1].text.find("named again at the next open"), std::string::npos) << shown()[1].text;
+    EXPECT_TRUE(fs::exists(copy));
+
+    messages.shown.clear();
+    messages.answer(msgbox::kResultKeep);
+    LoadDiagramFile(path);
+    ASSERT_FALSE(shown().empty());
+    EXPECT_NE(shown()[0].text.find("it is kept in '" + copy.string() + "'"), std::string::npos) << shown()[0].text;
 }
 
 // A student's save of the teacher's file cut off: the teacher's open says
@@ -856,16 +929,8 @@ TEST_F(DiagramLoading, AnOpenDuringAnotherProgramsSaveOnAHomeWithoutLocksSaysItI
 {
     testing_support::FuseFolder home(folder / "backing", folder / "home", testing_support::FuseFolder::Kind::NoLocks);
     if (!home.mounted()) GTEST_SKIP() << home.why();
-    ASSERT_EQ(::chmod((folder / "backing").c_str(), 01777), 0);
-    const std::string path = (home.path() / "class.lad").string();
-    writeFullProject(path);
-    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
-    const std::vector<uint8_t> teachers = readBytes(path);
-    // The student's version: the script step's words changed, the size kept.
-    std::string students(teachers.begin(), teachers.end());
-    const size_t words = students.find("Press start");
-    ASSERT_NE(words, std::string::npos);
-    students.replace(words, 11, "Press north");
+    std::string students;
+    const std::string path = classDiagramOn(home, students);
 
     {
         writer_testing::HeldUpSave studentsSave(path, writer_testing::kStudent, students, true);
@@ -883,6 +948,75 @@ TEST_F(DiagramLoading, AnOpenDuringAnotherProgramsSaveOnAHomeWithoutLocksSaysItI
     EXPECT_TRUE(shown().empty()) << shownTexts();
     EXPECT_EQ(programSettings().fileLocations[kLadderDiagramFiles].name, "class.lad");
     EXPECT_EQ(readBytes(path), std::vector<uint8_t>(students.begin(), students.end()));
+}
+
+// The teacher opens the class diagram while a student's save of it is under
+// way on a home without locks: the open waits for the save with the window
+// live, its event loop turning (a timer runs meanwhile, and here lets the
+// save end), and once the save is done reads its version whole, told of no
+// save under way.
+TEST_F(DiagramLoading, AnOpenWaitsForAnotherProgramsSaveWithTheWindowLiveThenReadsItsVersion)
+{
+    testing_support::FuseFolder home(folder / "backing", folder / "home", testing_support::FuseFolder::Kind::NoLocks);
+    if (!home.mounted()) GTEST_SKIP() << home.why();
+    std::string students;
+    const std::string path = classDiagramOn(home, students);
+    writer_testing::HeldUpSave studentsSave(path, writer_testing::kStudent, students, true);
+    leaveAPreviousProject();
+    messages.shown.clear();
+    bool loading = false;
+    bool ranWhileLoading = false;
+    const QObject timers;
+    QTimer::singleShot(0, &timers, [&] {
+        ranWhileLoading = loading;
+        EXPECT_TRUE(studentsSave.finish()) << studentsSave.error();
+    });
+    loading = true;
+    LoadDiagramFile(path);
+    loading = false;
+    EXPECT_TRUE(ranWhileLoading) << "the event loop stood still while the open waited";
+    EXPECT_TRUE(shown().empty()) << shownTexts();
+    EXPECT_EQ(programSettings().fileLocations[kLadderDiagramFiles].name, "class.lad");
+    uint64_t low = 0, high = 0;
+    GETDIAGRAMFILEDIGEST(low, high);
+    const rw::ContentDigest read{low, high};
+    EXPECT_EQ(read, rw::contentDigestOf(writer_testing::textBytes(students))) << "the student's version read";
+}
+
+// A live mark beside the class diagram (another computer's save under way,
+// or one that died there a moment ago) keeps the open waiting, the window
+// live: a window tells that another program saves the file, and its Cancel
+// ends the wait; the open then says at once that the file is being saved.
+TEST_F(DiagramLoading, TheWaitOfAnOpenForAnotherProgramsSaveShowsAWindowWhoseCancelEndsIt)
+{
+    testing_support::FuseFolder home(folder / "backing", folder / "home", testing_support::FuseFolder::Kind::NoLocks);
+    if (!home.mounted()) GTEST_SKIP() << home.why();
+    std::string students;
+    const std::string path = classDiagramOn(home, students);
+    const fs::path mark = rw::writeMarkPath(path, 0);
+    const rw::WriteMark elsewhere{"lab-07", {"another-boot", "pid:[1]", 4242, 1}, 7,
+                                  rw::fileServerSeconds(mark.parent_path()).value_or(0)};
+    std::ofstream(mark) << rw::writeMarkText(elsewhere);
+    leaveAPreviousProject();
+    messages.shown.clear();
+    std::string told;
+    QTimer lookForTheWindow;
+    QObject::connect(&lookForTheWindow, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* window = dynamic_cast<frmStatusBar*>(widget);
+            if (!window || !window->isVisible() || window->windowTitle() != QStringLiteral("Opening the Diagram"))
+                continue;
+            told = window->Label1->text().toStdString();
+            lookForTheWindow.stop();
+            window->Command1->click();
+            return;
+        }
+    });
+    lookForTheWindow.start(5);
+    LoadDiagramFile(path);
+    EXPECT_EQ(told, "Another program is saving the file: waiting for its save to end.");
+    EXPECT_NE(shownTexts().find("being saved by another program"), std::string::npos) << shownTexts();
+    EXPECT_NE(programSettings().fileLocations[kLadderDiagramFiles].name, "class.lad");
 }
 
 constexpr const char* kOpenCallsProject = "RW_OPEN_CALLS_PROJECT";

@@ -7,11 +7,11 @@
 // Xvfb, no X11 headers or no FUSE folder can be had.
 
 #include "app/text/date_values.h"
-#include "shared/cut_off_copies.h"
+#include "shared/writer/cut_off_copies.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/startup/program_under_x.h"
 #include "tests/fuse_folder.h"
-#include "tests/shared/writer_test_support.h"
+#include "tests/shared/writer/writer_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "app/startup/display_loss.h"
 #include "shared/detached_work.h"
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 #include "tests/app/event_pump.h"
 
 #include <gtest/gtest.h>

@@ -485,9 +485,10 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
     // (the one rule of which files are saved in place). The start's own calls,
     // with the libraries' 40 or so of a plain desktop, stay within 150; the
     // libraries' grow with the fonts and themes installed, as any Qt
-    // program's do.
+    // program's do. A read judges the file it opened, links resolved, as
+    // its writer does, which costs a few of the start's reads a call more.
     ASSERT_FALSE(listing.empty()) << "the trace holds no listing of the start";
-    EXPECT_LE(startOwn, 110);
+    EXPECT_LE(startOwn, 124);
     ASSERT_GT(bareQt, 0) << "the bare Qt program did not run";
     EXPECT_LE(toWindow.librariesUnderHome, 2 * bareQt) << "the libraries look in the home more than for any Qt program";
     EXPECT_LE(toWindow.mostOpens(), 3) << toWindow.mostOpened();

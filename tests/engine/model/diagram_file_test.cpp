@@ -3,7 +3,7 @@
 #include "engine/model/file_signatures.h"
 #include "engine/model/runtime_errors.h"
 #include "shared/code_page.h"
-#include "shared/file_write_in_place.h"
+#include "shared/writer/file_write_in_place.h"
 #include "tests/shared/code_page_scope.h"
 
 #include <sys/stat.h>

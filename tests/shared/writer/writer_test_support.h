@@ -3,9 +3,10 @@
 // accesses made as an ordinary user, a write in place cut off in a child
 // process, and one held up in the middle of its write on a thread.
 
-#include "shared/cut_off_copies.h"
-#include "shared/file_replace.h"
-#include "shared/file_write_in_place.h"
+#include "shared/writer/cut_off_copies.h"
+#include "shared/writer/file_calls.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/file_write_in_place.h"
 #include "tests/shared/file_access_as.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,37 @@ inline void cutOffAWriteInPlace(const std::filesystem::path& file, const std::st
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write was not cut off";
+}
+
+// Whether the open file `fd` of this process is the file at `canonical`
+// (its path, links resolved).
+inline bool opens(int fd, const std::filesystem::path& canonical)
+{
+    std::error_code failure;
+    const std::filesystem::path opened =
+        std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), failure);
+    return fd >= 0 && !failure && opened == canonical;
+}
+
+// `work` done in a child process, as `user` when given, with `gate` asked
+// before each of the writer's calls: the gate ends the child (::_exit(0))
+// at the call it cuts at, as a kill would.
+inline void cutInAChild(const std::function<void()>& work, rw::file_calls::CallGate gate,
+                        std::optional<uid_t> user = std::nullopt)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (user) {
+            ::setfsgid(kClassGroup);
+            ::setfsuid(*user);
+        }
+        rw::file_calls::setCallGate(gate);
+        work();
+        ::_exit(1); // not cut off
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the work was not cut off";
 }
 
 // A class share in `base` (setgid and sticky, so students cannot remove each

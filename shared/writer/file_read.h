@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -42,7 +43,8 @@ FileStamp fileStampOf(const struct stat& status);
 // the file-system user in force: those a new file under their name would
 // change beyond their bytes (another user's file, one with a second name,
 // one whose group a new file of this user's cannot be given), and those in
-// a folder that takes no new file of this user's. The writer and every
+// a folder that takes no new file of this user's: the folder of the file
+// itself, links resolved (mayBeWrittenInPlace). The writer and every
 // reader follow it; the folder is asked (its write and search rights for
 // this user) once a run for each folder and user, and only where the file's
 // status leaves the answer open: a plain file of the user's own costs one
@@ -67,15 +69,21 @@ bool folderTakesNewFiles(const std::filesystem::path& folder);
 // Corrects what folderTakesNewFiles answers for `folder` once a new file
 // was refused there all the same (its rights changed during the run).
 void learnFolderRefusesNewFiles(const std::filesystem::path& folder);
+// Whether a user other than the file's owner may write it by its mode:
+// anyone, or its group, unless that group is the owner's alone
+// (groupOfOneUser: a group for each user, a umask of 002). An access list
+// granting a user write shows in the group bits.
+bool othersMayWrite(const struct stat& status);
 // Whether a save in place may be at the file `status` describes: one this
 // user's saves write in place (writtenInPlace), or one another user may
-// write (the group's or others' write bit; an access list granting a user
-// write shows in the group bits), whose saves the rule has write it in
-// place. A reader holds such a file (holdWholeFile, shared), and so does a
-// save by rename of it; the owner's private file with one name in a folder
-// the owner may write costs no call once its folder is known. A reader
-// judges the folder of the path it was given (a file reached through a
-// symbolic link, by the link's folder).
+// write (othersMayWrite), whose saves the rule has write it in place. A
+// reader holds such a file (holdWholeFile, shared), and so does a save by
+// rename of it; the owner's file that no other user may write, with one
+// name in a folder the owner may write, costs no call once its folder is
+// known. `file` is the file itself, links resolved, as the writer and its
+// readers alike judge it: the writer's target (finalTarget), a reader's
+// open file (a file reached through a symbolic link, by the folder the link
+// leads to).
 bool mayBeWrittenInPlace(const std::filesystem::path& file, const struct stat& status);
 
 struct WholeFileRead {
@@ -95,6 +103,41 @@ struct WholeFileRead {
 // The rest of the open file `fd` from where it stands, about `expected`
 // bytes (all of them, should it have grown): 0, or why not (errno).
 int readRestOfFile(int fd, std::vector<uint8_t>& bytes, size_t expected);
+
+// How long a reader reads again while a save in place of another program
+// shows at a file (its mark beside it, the file changing under the read),
+// on a file system whose locks may not reach every writer, before it is
+// told the file is being saved (EBUSY). The looks of one wait ask the file
+// server's time once (write_mark.h, ServerNow), however many they are.
+inline constexpr int kSaveShownWaitMilliseconds = 3000;
+
+// While one lives, the reads of this thread (readWholeFile) do not read
+// again while such a save shows: they answer EBUSY at once. For a program
+// that waits for the save to end off its interface thread
+// (waitWhileSaveShown) and then reads on it, so that its windows never wait
+// on a file.
+class SaveShownAnsweredAtOnce {
+public:
+    explicit SaveShownAnsweredAtOnce(bool atOnce = true);
+    ~SaveShownAnsweredAtOnce();
+    SaveShownAnsweredAtOnce(const SaveShownAnsweredAtOnce&) = delete;
+    SaveShownAnsweredAtOnce& operator=(const SaveShownAnsweredAtOnce&) = delete;
+
+private:
+    bool previous_;
+};
+
+// Whether a save in place of another program may show at the file `path`:
+// one a save in place may be at, on a file system where marks are left. Its
+// status tells (one call; the rest is known once a run).
+bool saveMayShowAt(const std::filesystem::path& path);
+// The wait a read makes while such a save shows at the file `path`, without
+// the read: looks for the save's mark beside the file (where one may show),
+// again for up to kSaveShownWaitMilliseconds while one stands, `cancelled`
+// asked between two looks; `found` (when given) is set once a look found
+// one. True when none stands (any more); false when one still does.
+bool waitWhileSaveShown(const std::filesystem::path& path, const std::atomic<bool>& cancelled,
+                        std::atomic<bool>* found = nullptr);
 
 // The whole file; a file of more than `largest` bytes is not read (EFBIG).
 // A file a save in place may be at (mayBeWrittenInPlace) is read under a

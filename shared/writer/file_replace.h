@@ -17,7 +17,7 @@
 // (write_leftovers.h).
 
 #include "shared/content_digest.h"
-#include "shared/file_read.h"
+#include "shared/writer/file_read.h"
 
 #include <cstdint>
 #include <limits>
@@ -57,15 +57,26 @@ enum class FileFlush { BeforeRename, Deferred };
 // (cut_off_copies.h; none named: refused), never over an earlier cut-off
 // copy of the file; where the file system cannot make room, the part past
 // the old end is written then; then the file is written over from its first
-// byte in whole blocks; then the copy goes, and the earlier copies whose
-// proof held for the file written over. A failure up to then (a full disk)
-// leaves every name of the file byte for byte as it was, and says so where
-// an earlier cut-off version is kept ("nothing was written; the earlier
-// cut-off version is kept"). A failure after it (a disk error) leaves the
-// file damaged and says where this save's copy is kept; a write cut off
-// there leaves that copy (cutOffWriteOf). Where the file system has no
-// locks, two writers at once are not held apart; where it allocates anew at
-// each write (copy-on-write), room made is no promise.
+// byte in blocks and cut to length; then the copy goes, and the earlier
+// copies whose proof held for the file written over. A failure up to then (a
+// full disk) leaves every name of the file byte for byte as it was, gives
+// back the room made for it, and says so where an earlier cut-off version is
+// kept ("nothing was written; the earlier cut-off version is kept"). A
+// failure after it says where this save's copy is kept and what the file
+// reads back as: this save's version (a failure of the cut, a flush or the
+// close), or "the file may be damaged" (a disk error); a write cut off there
+// leaves that copy (cutOffWriteOf). Where marks are left (write_mark.h), the
+// mark is asked for before the part past the old end, before each block and
+// before the cut: a writer whose mark another took over while it stalled
+// writes and cuts nothing more, keeps its copy (unless the file holds its
+// version) and says "it is being saved by another program"; a save that took
+// over the mark of a writer that may still run keeps its copy and record
+// until a later open or save finds the file whole. A stall inside one
+// block's write longer than the stale limit remains: that block lands in the
+// other's save, which its kept copy and the stalled writer's words then
+// tell. Where the file system has no locks and no marks are left, two
+// writers at once are not held apart; where it allocates anew at each write
+// (copy-on-write), room made is no promise.
 //
 // Which files go in place is one rule (writtenInPlace, file_read.h), which
 // every reader follows too. What it cannot see beforehand, an extended
@@ -75,7 +86,8 @@ enum class FileFlush { BeforeRename, Deferred };
 // write in place no reader would expect. A save by rename of a file another
 // user's save may be writing in place (mayBeWrittenInPlace) holds it too,
 // shared, until it is renamed over: it waits for such a save, and is
-// refused as it would be.
+// refused as it would be; where it leaves a mark, it asks for it right
+// before the rename, and renames nothing once another writer took it over.
 //
 // With `onlyOver`, the file is replaced only while it is still the version
 // its caller knows, compared once the file is held, so a write that waited

@@ -15,8 +15,9 @@
 // room was made, the new version's size and digest, when the write began by
 // the file server's clock, and the user. The file holds what the cut left
 // only as the proof tells (stateOf, cut_off_record.h): the old file whole
-// with the record's time, or block by block the old file's or the new
-// version's; nothing else counts, neither its size nor its times. A copy is
+// (whatever its time: a cut in the write of bytes equal to the old ones
+// dates it anew), or block by block the old file's or the new version's;
+// nothing else counts, neither its size nor its times. A copy is
 // the user's alone (owned by the user, writable by nobody else): one another
 // user made, or one not so kept, is never offered or trusted. A copy goes
 // only when the file holds its bytes, when it was finished, when a save over
@@ -25,7 +26,7 @@
 // cannot be read keeps its copy, and the log (setCutOffLog) says where.
 
 #include "shared/content_digest.h"
-#include "shared/file_read.h"
+#include "shared/writer/file_read.h"
 
 #include <sys/stat.h>
 
@@ -54,11 +55,16 @@ struct CutOffWrite {
     ContentDigest fileDigest;
 };
 // A cut-off write of this user's kept but no longer offered (the file was
-// written since by another program, or no longer holds what the cut left)
-// and not yet named to the user (noteCutOffWriteNamed).
+// written since by another program or a later save of the user's, or no
+// longer holds what the cut left) and not yet named to the user
+// (noteCutOffWriteNamed).
 struct KeptCutOffWrite {
     std::filesystem::path copy;
     int64_t madeSeconds = 0;
+    // The file was written since by a later save of this user's own (the
+    // file holds what that save wrote, whole or as its cut left it), not by
+    // another program.
+    bool writtenOverByOwnSave = false;
 };
 // Another user's write in place of the file, cut off: who and when, its
 // copy neither read nor trusted.
@@ -97,8 +103,10 @@ std::optional<CutOffWrite> cutOffWriteOf(const std::filesystem::path& path);
 // failed.
 bool finishCutOffWrite(const std::filesystem::path& path, std::string* error = nullptr);
 // Removes the copy at `copy` and its record, at the user's word or once the
-// user's save of its file succeeded: only a copy of this user's.
-void forgetCutOffWrite(const std::filesystem::path& copy);
+// user's save of its file succeeded: only a copy of this user's. True when
+// it is gone; false, with the reason in `error` ("The file '<copy>' could
+// not be deleted: <reason>"), when it is still there (a read-only disk).
+bool forgetCutOffWrite(const std::filesystem::path& copy, std::string* error = nullptr);
 // Notes in the record of the kept copy at `copy` (this user's) that the
 // user was told of it: cutOffWritesOf no longer lists it as unnamed.
 void noteCutOffWriteNamed(const std::filesystem::path& copy);

@@ -1,10 +1,10 @@
-#include "shared/file_replace.h"
-#include "shared/file_write_in_place.h"
-#include "shared/write_leftovers.h"
-#include "shared/cut_off_copies.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/file_write_in_place.h"
+#include "shared/writer/write_leftovers.h"
+#include "shared/writer/cut_off_copies.h"
 
 #include "tests/full_file_system.h"
-#include "tests/shared/writer_test_support.h"
+#include "tests/shared/writer/writer_test_support.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <sys/file.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -856,9 +857,10 @@ TEST(FileReplace, AFileWithoutAnAccessListGetsNoneFromTheFoldersDefault)
     EXPECT_EQ(statusOf(file).st_mode & 07777, 0600u);
 }
 
-// A hard-linked file on a full disk with room for the new version beside it
-// but not for the file to grow: the save is refused for lack of room, and
-// both names hold the old bytes, nothing left beside them.
+// A hard-linked file on a full disk with room for the file to grow but not
+// for the new version beside it as well: the save is refused for lack of
+// room, both names hold the old bytes, nothing is left beside them, and the
+// room made for the file is given back, so each refusal leaves as much.
 TEST(FileReplace, AWriteInPlaceWithoutRoomToGrowChangesNothing)
 {
     testing_support::FullFileSystem disk;
@@ -873,11 +875,20 @@ TEST(FileReplace, AWriteInPlaceWithoutRoomToGrowChangesNothing)
     const std::string oldBytes(100, 'o');
     std::ofstream(h1) << oldBytes;
     std::filesystem::create_hard_link(h1, folder / "h2.LAD");
-    // Three pages are left: a copy of three pages fits, the file's growth by two more does not.
+    // Three pages are left: the file's growth by two takes two, a copy of three then does not fit.
     const std::string newBytes(static_cast<size_t>(3 * kPage), 'n');
-    std::string error;
-    EXPECT_FALSE(rw::writeFileReplacing(h1, textBytes(newBytes), &error));
-    EXPECT_EQ(error, "The file '" + h1.string() + "' could not be written: there is no room left on the disk");
+    const auto freeBlocks = [&] {
+        struct statfs system {};
+        EXPECT_EQ(::statfs(folder.c_str(), &system), 0);
+        return system.f_bfree;
+    };
+    const auto before = freeBlocks();
+    for (int refusal = 0; refusal < 2; ++refusal) {
+        std::string error;
+        EXPECT_FALSE(rw::writeFileReplacing(h1, textBytes(newBytes), &error));
+        EXPECT_EQ(error, "The file '" + h1.string() + "' could not be written: there is no room left on the disk");
+        EXPECT_EQ(freeBlocks(), before) << "refusal " << refusal;
+    }
     EXPECT_EQ(contents(h1), oldBytes);
     EXPECT_EQ(contents(folder / "h2.LAD"), oldBytes);
     EXPECT_EQ(entriesIn(folder), 3u);

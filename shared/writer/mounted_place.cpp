@@ -1,4 +1,6 @@
-#include "shared/mounted_place.h"
+#include "shared/writer/mounted_place.h"
+
+#include "shared/writer/file_calls.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -66,19 +68,21 @@ template <typename Match> std::optional<Mount> mountWhere(Match matches)
 
 // Whether a mount's source names a place: "server:/path" (NFS, sshfs),
 // "//server/share" (SMB), or a path (a disk's device, a folder passed
-// through); not a word that every mount of its kind bears ("tmpfs").
+// through); not a word that every mount of its kind bears ("tmpfs"), nor
+// the FUSE device, which libfuse gives every file system that names itself
+// neither by fsname nor by subtype.
 bool namesAPlace(std::string_view source)
 {
     const size_t colon = source.find(':');
     const size_t slash = source.find('/');
     const bool server = colon != std::string_view::npos && colon > 0 && slash == colon + 1;
-    return server || source.starts_with('/');
+    return server || (source.starts_with('/') && source != "/dev/fuse");
 }
 
 std::filesystem::path resolvedPath(const std::filesystem::path& file)
 {
     const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(folder.c_str(), nullptr), &std::free);
+    const std::unique_ptr<char, decltype(&std::free)> resolved(calls::realpath(folder.c_str(), nullptr), &std::free);
     if (!resolved) return {};
     return std::filesystem::path(resolved.get()) / file.filename();
 }
@@ -99,7 +103,7 @@ std::string mountedPlaceKey(const std::filesystem::path& file)
     const std::filesystem::path resolved = resolvedPath(file);
     if (resolved.empty()) return {};
     struct statx status {};
-    if (::statx(AT_FDCWD, resolved.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &status) != 0 ||
+    if (calls::statx(AT_FDCWD, resolved.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &status) != 0 ||
         (status.stx_mask & STATX_MNT_ID) == 0)
         return "path " + resolved.native();
     const std::optional<Mount> mount =
@@ -121,9 +125,9 @@ bool mountsChanged()
     static int mounts = -1;
     static pid_t watcher = 0;
     if (watcher != ::getpid()) {
-        if (mounts >= 0) ::close(mounts); // the parent's, shared with it
+        if (mounts >= 0) calls::close(mounts); // the parent's, shared with it
         // not a program text: the system's own file
-        mounts = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
+        mounts = calls::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
         watcher = ::getpid();
         return true;
     }
@@ -162,7 +166,7 @@ std::optional<std::string> fileSystemKindOf(const std::filesystem::path& path, d
         mountWhere([&numbers](uint64_t, const std::string& listed) { return listed == numbers; });
     struct statfs system {};
     // not a program text: a name the system resolved, or the writer's target
-    if (!mount && ::statfs(path.c_str(), &system) != 0) return std::nullopt; // asked again at the next look
+    if (!mount && calls::statfs(path.c_str(), &system) != 0) return std::nullopt; // asked again at the next look
     const std::string kind = mount ? mount->type : kindOfMagic(static_cast<long>(system.f_type));
     const std::lock_guard lock(guard);
     known.emplace(device, kind);

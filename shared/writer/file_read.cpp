@@ -1,6 +1,9 @@
-#include "shared/file_read.h"
+#include "shared/writer/file_read.h"
 
-#include "shared/write_mark.h"
+#include "shared/writer/file_calls.h"
+#include "shared/writer/user_rights.h"
+#include "shared/writer/file_write_parts.h"
+#include "shared/writer/write_mark.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -50,13 +53,8 @@ bool renameLosesFile(const struct stat& status, uid_t writer, bool inFilesGroup)
 bool userHasGroup(gid_t group)
 {
     // An invalid id changes nothing and answers the one in force.
-    if (::setfsuid(static_cast<uid_t>(-1)) == 0 || static_cast<gid_t>(::setfsgid(static_cast<gid_t>(-1))) == group)
-        return true;
-    const int count = ::getgroups(0, nullptr);
-    if (count <= 0) return false;
-    std::vector<gid_t> groups(static_cast<size_t>(count));
-    const int got = ::getgroups(count, groups.data());
-    return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+    const auto user = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
+    return user == 0 || userInGroup(user, group);
 }
 
 namespace {
@@ -143,7 +141,7 @@ bool folderTakesNewFiles(const std::filesystem::path& folder)
     }
     // Judged as the file-system user (AT_EACCESS), access lists and a
     // read-only mount included.
-    const bool takes = ::faccessat(AT_FDCWD, std::get<0>(key).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    const bool takes = calls::faccessat(AT_FDCWD, std::get<0>(key).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
     const std::lock_guard lock(rights.guard);
     rights.takesNewFiles[key] = takes;
     return takes;
@@ -165,9 +163,15 @@ bool writtenInPlace(const std::filesystem::path& file, const struct stat& status
     return renameLosesFile(status, user, userHasGroup(status.st_gid)) || !folderTakesNewFiles(file.parent_path());
 }
 
+bool othersMayWrite(const struct stat& status)
+{
+    if ((status.st_mode & S_IWOTH) != 0) return true;
+    return (status.st_mode & S_IWGRP) != 0 && !groupOfOneUser(status.st_uid, status.st_gid);
+}
+
 bool mayBeWrittenInPlace(const std::filesystem::path& file, const struct stat& status)
 {
-    return S_ISREG(status.st_mode) && ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0 || writtenInPlace(file, status));
+    return S_ISREG(status.st_mode) && (othersMayWrite(status) || writtenInPlace(file, status));
 }
 
 int holdWholeFile(int fd, bool exclusive, bool* waited)
@@ -177,7 +181,7 @@ int holdWholeFile(int fd, bool exclusive, bool* waited)
     whole.l_whence = SEEK_SET; // from the start to the end, however the file grows
     if (waited) *waited = false;
     for (int waitedMs = 0;; waitedMs += kHoldPollMilliseconds) {
-        if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return 0;
+        if (calls::lockRange(fd, F_OFD_SETLK, &whole) == 0) return 0;
         if (errno == EINTR) continue;
         // A file system that keeps no locks (or not this kind) has none to hold.
         if (errno != EAGAIN && errno != EACCES) return 0;
@@ -197,7 +201,7 @@ template <typename Buffer> int readToEnd(int descriptor, Buffer& bytes, size_t e
     bytes.resize(expected + 1);
     size_t filled = 0;
     for (;;) {
-        const ssize_t got = ::read(descriptor, bytes.data() + filled, bytes.size() - filled);
+        const ssize_t got = calls::read(descriptor, bytes.data() + filled, bytes.size() - filled);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return errno;
         filled += static_cast<size_t>(got);
@@ -229,11 +233,10 @@ std::filesystem::path openedPath(int fd, const std::filesystem::path& path)
     return failure || !opened.is_absolute() ? path : opened;
 }
 
-// How long a reader reads again while a save in place of another program
-// shows (its mark, the file changing under the read) before it is told the
-// file is being saved.
-constexpr int kSaveShownWaitMilliseconds = 3000;
 constexpr int kSaveShownPollMilliseconds = 20;
+
+// Whether the reads of this thread answer a save shown at once (SaveShownAnsweredAtOnce).
+thread_local bool saveShownAnsweredAtOnce = false;
 
 // The file's stamp as the file server has it now, not as this computer
 // cached it (NFS keeps a file's attributes for seconds); the folder's too,
@@ -241,19 +244,42 @@ constexpr int kSaveShownPollMilliseconds = 20;
 std::optional<FileStamp> serversStamp(int dirfd, const char* path)
 {
     struct statx got {};
-    if (::statx(dirfd, path, AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &got) != 0) return std::nullopt;
+    if (calls::statx(dirfd, path, AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &got) != 0) return std::nullopt;
     const auto nanoseconds = [](const struct statx_timestamp& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
     return FileStamp{makedev(got.stx_dev_major, got.stx_dev_minor), got.stx_ino, static_cast<int64_t>(got.stx_size),
                      nanoseconds(got.stx_mtime), nanoseconds(got.stx_ctime)};
 }
 
-// Whether a save in place of another program shows at the file `opened`
-// (status `status`): its mark stands beside it.
-bool saveMarked(const std::filesystem::path& opened, const struct stat& status)
+// The looks of one reader's wait at a file: the file server's time they
+// judge marks by, asked once for all of them.
+class SaveShownLooks {
+public:
+    // Whether a save in place of another program shows at the file `opened`
+    // (status `status`): its mark stands beside it.
+    bool shownAt(const std::filesystem::path& opened, const struct stat& status)
+    {
+        // not a program text: the system's own name of an open file's folder
+        static_cast<void>(serversStamp(AT_FDCWD, opened.parent_path().c_str()));
+        if (!server_) server_.emplace(opened.parent_path());
+        return liveWriteMarkBeside(opened, status, *server_);
+    }
+
+private:
+    std::optional<ServerNow> server_;
+};
+
+// Runs `look` (true: no save shows) again, a moment apart, while it finds a
+// save shown, for up to the reader's wait or until `cancelled`; none when
+// this thread answers at once. Whether the last look found none.
+template <typename Look> bool lookWhileSaveShown(Look look, const std::atomic<bool>* cancelled)
 {
-    // not a program text: the system's own name of an open file's folder
-    static_cast<void>(serversStamp(AT_FDCWD, opened.parent_path().c_str()));
-    return liveWriteMarkBeside(opened, status);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSaveShownWaitMilliseconds);
+    for (;;) {
+        if (look()) return true;
+        if (saveShownAnsweredAtOnce || std::chrono::steady_clock::now() >= deadline || (cancelled && *cancelled))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSaveShownPollMilliseconds));
+    }
 }
 
 // Opens, reads and closes; 0, or the errno value (EFBIG over `largest`).
@@ -264,56 +290,99 @@ bool saveMarked(const std::filesystem::path& opened, const struct stat& status)
 // (and EBUSY given), for the caller to read again.
 template <typename Buffer>
 int readOnce(const std::filesystem::path& path, Buffer& bytes, size_t largest, bool& opened, struct stat& status,
-             bool& inPlace, bool& unsettled)
+             bool& inPlace, SaveShownLooks& looks, bool& unsettled)
 {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = calls::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     opened = descriptor >= 0;
     if (!opened) return errno;
-    int error = ::fstat(descriptor, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
-    inPlace = error == 0 && mayBeWrittenInPlace(path, status);
-    const bool marked = inPlace && onSharedFileSystem(path, status);
-    // The mark stands beside the file the writer resolved links to.
-    const std::filesystem::path at = marked ? openedPath(descriptor, path) : path;
+    int error = calls::fstat(descriptor, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+    // The file itself, whatever link named it, as its writer judges it and
+    // puts its mark beside it.
+    const std::filesystem::path at = error == 0 ? openedPath(descriptor, path) : path;
+    inPlace = error == 0 && mayBeWrittenInPlace(at, status);
+    const bool marked = inPlace && onSharedFileSystem(at, status);
     std::optional<FileStamp> before;
     if (marked) {
         before = serversStamp(descriptor, "");
-        unsettled = !before || saveMarked(at, status);
+        unsettled = !before || looks.shownAt(at, status);
         if (unsettled) error = EBUSY;
     }
     if (inPlace && error == 0) {
         bool waited = false;
         error = holdWholeFile(descriptor, false, &waited);
         // What it is once a write in place that held it has ended.
-        if (error == 0 && waited && ::fstat(descriptor, &status) != 0) error = errno;
+        if (error == 0 && waited && calls::fstat(descriptor, &status) != 0) error = errno;
     }
     if (error == 0) {
         const auto size = static_cast<size_t>(status.st_size);
         error = size > largest ? EFBIG : readToEnd(descriptor, bytes, size, largest);
     }
     if (marked && error == 0) {
-        unsettled = serversStamp(descriptor, "") != before || saveMarked(at, status);
+        unsettled = serversStamp(descriptor, "") != before || looks.shownAt(at, status);
         if (unsettled) error = EBUSY;
     }
-    ::close(descriptor);
+    calls::close(descriptor);
     if (error != 0) bytes.clear();
     return error;
 }
 
-// readOnce, again while it finds the file unsettled, for a few seconds.
+// readOnce, again while it finds the file unsettled, for the reader's wait.
 template <typename Buffer>
 int readInto(const std::filesystem::path& path, Buffer& bytes, size_t largest, bool& opened, struct stat& status,
              bool& inPlace)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSaveShownWaitMilliseconds);
-    for (;;) {
-        bool unsettled = false;
-        const int error = readOnce(path, bytes, largest, opened, status, inPlace, unsettled);
-        if (!unsettled || std::chrono::steady_clock::now() >= deadline) return error;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kSaveShownPollMilliseconds));
-    }
+    SaveShownLooks looks;
+    int error = 0;
+    lookWhileSaveShown(
+        [&] {
+            bool unsettled = false;
+            error = readOnce(path, bytes, largest, opened, status, inPlace, looks, unsettled);
+            return !unsettled;
+        },
+        nullptr);
+    return error;
 }
 
 } // namespace
+
+SaveShownAnsweredAtOnce::SaveShownAnsweredAtOnce(bool atOnce) : previous_(saveShownAnsweredAtOnce)
+{
+    saveShownAnsweredAtOnce = atOnce;
+}
+
+SaveShownAnsweredAtOnce::~SaveShownAnsweredAtOnce() { saveShownAnsweredAtOnce = previous_; }
+
+namespace {
+
+// The file `path` names (links followed) and its status, where a save in
+// place of another program may show at it; judged as a read judges it, by
+// the folder of the path given.
+std::optional<std::pair<std::filesystem::path, struct stat>> markedFile(const std::filesystem::path& path)
+{
+    std::optional<struct stat> status;
+    const std::filesystem::path target = file_write::finalTarget(path, status);
+    if (!status || !mayBeWrittenInPlace(path, *status) || !onSharedFileSystem(target, *status)) return std::nullopt;
+    return std::pair{target, *status};
+}
+
+} // namespace
+
+bool saveMayShowAt(const std::filesystem::path& path) { return markedFile(path).has_value(); }
+
+bool waitWhileSaveShown(const std::filesystem::path& path, const std::atomic<bool>& cancelled,
+                        std::atomic<bool>* found)
+{
+    const auto file = markedFile(path);
+    if (!file) return true;
+    SaveShownLooks looks;
+    return lookWhileSaveShown(
+        [&] {
+            const bool shown = looks.shownAt(file->first, file->second);
+            if (shown && found) *found = true;
+            return !shown;
+        },
+        &cancelled);
+}
 
 WholeFileRead readWholeFile(const std::filesystem::path& path, size_t largest)
 {

@@ -1,11 +1,11 @@
 // The key of a file wherever its file system is mounted: by the mount's
 // source where that names a place, else by the resolved path.
 
-#include "shared/mounted_place.h"
+#include "shared/writer/mounted_place.h"
 
-#include "shared/cut_off_copies.h"
+#include "shared/writer/cut_off_copies.h"
 #include "tests/fuse_folder.h"
-#include "tests/shared/writer_test_support.h"
+#include "tests/shared/writer/writer_test_support.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -38,6 +38,8 @@ TEST(MountedPlace, ASourceThatNamesAPlaceKeysTheFileByItElseTheResolvedPath)
         {"/dev/sda2", "/srv/class", "plan.LAD", "mount /dev/sda2 /srv/class/plan.LAD"},
         {"/srv/backing", "/", "plan.LAD", "mount /srv/backing /plan.LAD"},
         {"tmpfs", "/", "plan.LAD", "path /mnt/share/plan.LAD"},
+        // What libfuse gives a file system that names itself neither by fsname nor by subtype.
+        {"/dev/fuse", "/", "plan.LAD", "path /mnt/share/plan.LAD"},
         {"portal", "/", "plan.LAD", "path /mnt/share/plan.LAD"},
         {"C:", "/", "plan.LAD", "path /mnt/share/plan.LAD"},
     };
@@ -111,6 +113,46 @@ TEST(MountedPlace, ACopyInTheProgramsFolderIsFoundThroughAnyMountOfItsFolderOnly
     ASSERT_TRUE(other->mounted());
     EXPECT_EQ(offered(other->path() / "handout.LAD"), "");
     EXPECT_EQ(offered(first->path() / "handout.LAD"), saved);
+    rw::keepCutOffCopiesIn({});
+}
+
+// Two unrelated folders, each mounted by a FUSE file system that names
+// itself neither by fsname nor by subtype (its source "/dev/fuse"), each
+// with the student's own handout of one name in a folder the student may
+// not write: a save of the first cut off (its copy kept in the program's
+// folder) is offered for the first, and the second's open neither offers
+// it nor names it (nor so lets Delete It take it).
+TEST(MountedPlace, AFuseDeviceAsSourceNamesNoPlace)
+{
+    QTemporaryDir dir;
+    const fs::path base = dir.path().toStdString();
+    ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+    FuseFolder first(base / "week1", base / "first", FuseFolder::Kind::SourceIsFuseDevice);
+    if (!first.mounted()) GTEST_SKIP() << first.why();
+    FuseFolder second(base / "week2", base / "second", FuseFolder::Kind::SourceIsFuseDevice);
+    ASSERT_TRUE(second.mounted());
+    for (const char* week : {"week1", "week2"}) {
+        ASSERT_EQ(::chmod((base / week).c_str(), 0755), 0);
+        const fs::path handout = base / week / "handout.LAD";
+        std::ofstream(handout) << "the handout of " << week << std::string(3000, 'o');
+        ASSERT_EQ(::chown(handout.c_str(), kStudent, kClassGroup), 0);
+        ASSERT_EQ(::chmod(handout.c_str(), 0644), 0);
+    }
+    const fs::path program = base / "program";
+    fs::create_directories(program);
+    ASSERT_EQ(::chown(program.c_str(), kStudent, kClassGroup), 0);
+    rw::keepCutOffCopiesIn(program);
+    const std::string saved = std::string(2000, 'n') + " the edit";
+    cutOffAWriteInPlace(first.path() / "handout.LAD", saved, kStudent);
+    ASSERT_EQ(copiesIn(program).size(), 2u);
+
+    {
+        const FileAccessAs student(kStudent, kClassGroup);
+        const rw::CutOffWrites seconds = rw::cutOffWritesOf(second.path() / "handout.LAD");
+        EXPECT_FALSE(seconds.own);
+        EXPECT_TRUE(seconds.unnamed.empty());
+        EXPECT_EQ(copyOf(rw::cutOffWriteOf(first.path() / "handout.LAD")), saved);
+    }
     rw::keepCutOffCopiesIn({});
 }
 

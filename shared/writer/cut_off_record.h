@@ -1,19 +1,21 @@
 #pragma once
 // The record of a write in place, kept with the whole new version (the copy,
-// cut_off_copies.h): their names, the record's codec, and their making
-// before the file's first byte is written over (cut_off_record.cpp); and the
-// proof of what the file holds against a record (cut_off_copies.cpp). Not
-// for use outside the writer (file_write_parts.h).
+// cut_off_copies.h): their names, the record's codec, the record found at a
+// place, the file it names, and their making before the file's first byte
+// is written over (cut_off_record.cpp); and the finding: the proof of what
+// the file holds against a record, and the walk over a file's records
+// (cut_off_copies.cpp). Not for use outside the writer (file_write_parts.h).
 
 #include "shared/byte_buffer.h"
 #include "shared/content_digest.h"
-#include "shared/file_write_parts.h"
+#include "shared/writer/file_write_parts.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,9 +35,13 @@ namespace rw::file_write {
 // of the file: the first kept takes the stem, a later one, while that is
 // there, "<stem>-<n>" with the next free number from 2, its copy's name
 // created exclusively; once the stem's own copy goes, the lowest numbered
-// takes its name, so that a look at the stem's record tells whether to list
-// the folder for more. Earlier runs kept "<same>.~rwfile", a link to the
-// file, beside a copy in that folder; such a link goes with its copy.
+// takes its name (its copy first, then its record), so that a look at the
+// stem's record tells whether to list the folder for more. A cut in that
+// leaves the stem's record without its copy, which a look takes as the sign
+// to list the folder all the same, or the copy without its record: a later
+// write mends the stem's place before it takes a number. Earlier runs kept
+// "<same>.~rwfile", a link to the file, beside a copy in that folder; such
+// a link goes with its copy.
 constexpr std::string_view kCopyTag = ".~rwsaved";
 constexpr std::string_view kRecordTag = ".~rwcut";
 constexpr std::string_view kCopyFileTag = ".~rwfile";
@@ -66,6 +72,8 @@ std::string besideStem(const std::filesystem::path& target, const struct stat& f
 std::string elsewhereStem(std::string_view named, uid_t user);
 // `target` made absolute (itself where that cannot be told).
 std::filesystem::path absoluteOf(const std::filesystem::path& target);
+// The folder of the file `target` ("." for a bare name).
+std::filesystem::path folderOf(const std::filesystem::path& target);
 
 // The folder keepCutOffCopiesIn names (none: unset).
 std::filesystem::path copiesElsewhere();
@@ -90,8 +98,9 @@ struct CutOffRecord {
     int64_t bornNs = 0;
     int64_t oldSize = 0;
     // The file's modification time once the room for the new version was
-    // made, just before the record was written: untouched since, the file
-    // was not written over.
+    // made, just before the record was written. Kept for the readers of
+    // earlier runs, which need it; the proof goes by the bytes alone (a cut
+    // in the write of bytes equal to the old ones dates the file anew).
     int64_t oldModifiedNs = 0;
     ContentDigest oldDigest;
     int64_t newSize = 0;
@@ -111,6 +120,11 @@ struct CutOffRecord {
     std::string placeKey;
     // The user was told its copy is no longer offered (noteCutOffWriteNamed).
     bool named = false;
+    // The digest of the version a later save of the same user wrote into the
+    // file whole while this record's copy was kept and no longer offered
+    // (settleEarlierCopies): the file holding it was written since by the
+    // user's own save, not by another program. Zero: none.
+    ContentDigest laterOwnDigest;
 };
 
 // The record of writing `newBytes` over the file whose old bytes are `old`,
@@ -132,6 +146,12 @@ std::optional<CutOffRecord> decodeRecord(std::string_view text);
 // system does not tell it.
 int64_t bornNsOf(int fd);
 int64_t bornNsAt(const std::filesystem::path& path);
+// Whether `record` may name a file born at `bornNs` (0: not told): a new
+// file given a removed file's inode number is another file.
+bool sameBirth(const CutOffRecord& record, int64_t bornNs);
+// The file `record`, found in `folder`, names: beside it, the file of the
+// recorded name in that folder; in the program's folder, the recorded path.
+std::filesystem::path recordedFile(const CutOffRecord& record, const std::filesystem::path& folder);
 
 int64_t nanoseconds(const struct timespec& time);
 // Reads the open file `fd` whole from its start into `bytes`; false on a failure.
@@ -154,18 +174,28 @@ struct FoundRecord {
 
 // The record at `place` of the user its name bears, while it is that user's
 // alone and no writer is at work on its copy; none when there is none, it is
-// another's plant, or a writer is at work.
-std::optional<FoundRecord> recordAt(const Place& place, uint64_t namedUser);
+// another's plant, its copy is not there, or a writer is at work.
+// `recordThere` (when given) tells whether a file stands at the record's name.
+std::optional<FoundRecord> recordAt(const Place& place, uint64_t namedUser, bool* recordThere = nullptr);
+// The records in `folder`'s listing `entries`, every user's or only
+// `onlyOf`'s, as recordAt finds them.
+std::vector<FoundRecord> recordsListedIn(const std::filesystem::path& folder, const std::vector<Listed>& entries,
+                                         std::optional<uint64_t> onlyOf = std::nullopt);
+// Rewrites this user's record at `place` with `change` made, where `change`
+// makes one (true); false when there was none, nothing to change, or it
+// could not be written.
+bool amendRecord(const Place& place, uint64_t user, const std::function<bool(CutOffRecord&)>& change);
 // Removes the copy and the record at `place`; where that was the stem's own
 // and numbered ones are left, the lowest numbered takes the stem's names.
-void removePlace(const Place& place);
+// False (errno set) when the copy could not be removed: both are left.
+bool removePlace(const Place& place);
 
 // ---- the proof (cut_off_copies.cpp)
 
 // What the file holds against a record of a write in place of it.
 enum class CutOffState {
     Completed, // the new version whole: the write was done
-    Untouched, // the old version, unwritten, with the record's time: cut off before its first byte
+    Untouched, // the old version whole: cut off before its first byte, or after bytes equal to the old ones
     Torn,      // what the cut left, proved block by block
     Changed,   // anything else: another program wrote it since
     Unproved,  // torn, maybe, but the record keeps no proof (written before it did)
@@ -175,16 +205,20 @@ enum class CutOffState {
 // version to offer or to finish.
 bool holdsWhatTheCutLeft(CutOffState state);
 
-// The proof: what `file` (its bytes, status `status`) holds against
-// `record`, whose copy is at `copy`. Torn only when the file's length is the
-// old or the new one, or a block boundary between them where the file
-// grows; and each block (kProofBlock from the first byte) is the old file's
-// (by its digest), or the new version's (by the copy), or past the old end
-// zeros; the block holding the old end may hold the old bytes then the new
-// version's (its tail written first), and the block holding the new end the
-// new bytes then the rest of the old block (before the cut to length).
-// Anything else, whatever its size or times, is another program's.
-CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, const struct stat& status,
-                    const std::filesystem::path& copy);
+// The proof: what `file` (its bytes) holds against `record`, whose copy is
+// at `copy`, by its bytes alone: its times, like its size, its number or a
+// writer's process, are a likeness, never proof. Torn only when the file's
+// length is the old or the new one, or a block boundary between them where
+// the file grows; and each block (kProofBlock from the first byte) is the
+// old file's (by its digest), or the new version's (by the copy), or past
+// the old end zeros; the block holding the old end may hold the old bytes
+// then the new version's (its tail written first), and the block holding
+// the new end the new bytes then the rest of the old block (before the cut
+// to length). Anything else is another program's.
+// `copyRead` (when given) gets the copy's bytes where the proof read them
+// (a torn file: whole, the version the record names), for a caller that
+// writes them, which then reads the copy no more; else it is left empty.
+CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, const std::filesystem::path& copy,
+                    ByteBuffer* copyRead = nullptr);
 
 } // namespace rw::file_write

@@ -1,12 +1,13 @@
-#include "shared/cut_off_copies.h"
+#include "shared/writer/cut_off_copies.h"
 
+#include "shared/writer/file_calls.h"
 #include "shared/byte_buffer.h"
 #include "shared/content_digest.h"
-#include "shared/cut_off_record.h"
+#include "shared/writer/cut_off_record.h"
 #include "shared/file_names.h"
-#include "shared/file_write_parts.h"
-#include "shared/mounted_place.h"
-#include "shared/write_mark.h"
+#include "shared/writer/file_write_parts.h"
+#include "shared/writer/mounted_place.h"
+#include "shared/writer/write_mark.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,7 +26,16 @@ struct FileLooked {
     std::filesystem::path absolute; // the same, absolute
     struct stat status {};
     bool stable = false;
+    // Its birth time (0: not told): the writer's, told by its open file, or
+    // asked once a record that keeps one names the file (birthOf).
+    std::optional<int64_t> bornNs;
 };
+
+int64_t birthOf(FileLooked& file)
+{
+    if (!file.bornNs) file.bornNs = bornNsAt(file.target);
+    return *file.bornNs;
+}
 
 // Whether `record`, found beside the file (`beside`) or in the program's
 // folder, names the file: where the identity holds from mount to mount the
@@ -35,12 +45,11 @@ struct FileLooked {
 // file of that name but another identity replaced it.
 enum class Naming { Other, TheFile, ItsReplacement };
 
-Naming namingOf(const CutOffRecord& record, const FileLooked& file, bool beside, int64_t fileBornNs,
-                const std::string& placeKey)
+Naming namingOf(const CutOffRecord& record, FileLooked& file, bool beside, const std::string& placeKey)
 {
-    const bool sameBirth = record.bornNs == 0 || fileBornNs == 0 || record.bornNs == fileBornNs;
     const bool sameFile = file.stable && record.stable &&
-                          record.inode == static_cast<uint64_t>(file.status.st_ino) && sameBirth;
+                          record.inode == static_cast<uint64_t>(file.status.st_ino) &&
+                          (record.bornNs == 0 || sameBirth(record, birthOf(file)));
     if (sameFile && record.device == static_cast<uint64_t>(file.status.st_dev)) return Naming::TheFile;
     const bool samePlace = record.placeKey.empty() ? record.path == file.absolute.native()
                                                    : !placeKey.empty() && record.placeKey == placeKey;
@@ -112,13 +121,14 @@ bool lengthLeftByTheCut(const CutOffRecord& record, size_t length)
 
 bool holdsWhatTheCutLeft(CutOffState state) { return state == CutOffState::Untouched || state == CutOffState::Torn; }
 
-CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, const struct stat& status,
-                    const std::filesystem::path& copy)
+CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, const std::filesystem::path& copy,
+                    ByteBuffer* copyRead)
 {
     const auto size = static_cast<int64_t>(file.size());
     if (size == record.newSize && contentDigestOf(file) == record.newDigest) return CutOffState::Completed;
-    if (size == record.oldSize && contentDigestOf(file) == record.oldDigest)
-        return nanoseconds(status.st_mtim) == record.oldModifiedNs ? CutOffState::Untouched : CutOffState::Changed;
+    // Whatever its time: a cut in the write of bytes equal to the old ones
+    // (a diagram's header, all before an edit of its notes) dates it anew.
+    if (size == record.oldSize && contentDigestOf(file) == record.oldDigest) return CutOffState::Untouched;
     if (!lengthLeftByTheCut(record, file.size())) return CutOffState::Changed;
     if (!record.proofKept) return CutOffState::Unproved;
     ByteBuffer saved;
@@ -127,10 +137,11 @@ CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, c
         return CutOffState::Changed;
     for (size_t from = 0; from < file.size(); from += kProofBlock)
         if (!blockLeftByTheCut(record, file, saved, from)) return CutOffState::Changed;
+    if (copyRead) *copyRead = std::move(saved);
     return CutOffState::Torn;
 }
 
-// ---- the finding and offering
+// ---- the finding: the walk over a file's records
 
 namespace {
 
@@ -143,7 +154,6 @@ std::string timeText(int64_t seconds)
     return text;
 }
 
-
 // Whether a record of this user's beside a file whose identity the file
 // system does not keep (FUSE) may name it by another of its names.
 enum class OtherNames { Guessed, Ignored };
@@ -155,20 +165,22 @@ bool anotherNameOf(const std::filesystem::path& named, const FileLooked& file)
 {
     struct stat other {};
     const struct stat& looked = file.status;
-    return named != file.target && ::lstat(named.c_str(), &other) == 0 && S_ISREG(other.st_mode) &&
+    return named != file.target && calls::lstat(named.c_str(), &other) == 0 && S_ISREG(other.st_mode) &&
            other.st_nlink > 1 && looked.st_nlink > 1 && other.st_size == looked.st_size &&
            nanoseconds(other.st_mtim) == nanoseconds(looked.st_mtim) &&
            nanoseconds(other.st_ctim) == nanoseconds(looked.st_ctim);
 }
 
 // This user's records at `stem` in `folder`, into `found`: the stem's own,
-// and only when that is there, the numbered ones beside it (the folder listed).
+// and, only when its record is there, the numbered ones beside it (the
+// folder listed): a record there without its copy is what a cut in the
+// renumbering leaves, the numbered ones still kept.
 void userRecordsAt(const std::filesystem::path& folder, const std::string& stem, uid_t user,
                    std::vector<FoundRecord>& found)
 {
-    const std::optional<FoundRecord> own = recordAt(placeOf(folder, stem), user);
-    if (!own) return;
-    found.push_back(*own);
+    bool recordThere = false;
+    if (std::optional<FoundRecord> own = recordAt(placeOf(folder, stem), user, &recordThere)) found.push_back(*own);
+    if (!recordThere) return;
     for (const std::string& numbered : numberedStemsIn(folder, stem))
         if (auto record = recordAt(placeOf(folder, numbered), user)) found.push_back(*record);
 }
@@ -181,7 +193,7 @@ void recordsElsewhere(const FileLooked& file, uid_t user, std::vector<FoundRecor
 {
     const std::filesystem::path elsewhere = copiesElsewhere();
     if (elsewhere.empty()) return;
-    if (!folderTakesNewFiles(file.target.parent_path())) placeKey = mountedPlaceKey(file.target);
+    if (!folderTakesNewFiles(folderOf(file.target))) placeKey = mountedPlaceKey(file.target);
     if (!placeKey.empty()) userRecordsAt(elsewhere, elsewhereStem(placeKey, user), user, found);
     const size_t byKey = found.size();
     userRecordsAt(elsewhere, elsewhereStem(file.absolute.native(), user), user, found);
@@ -190,38 +202,27 @@ void recordsElsewhere(const FileLooked& file, uid_t user, std::vector<FoundRecor
         if (found[at].record && !found[at].record->placeKey.empty()) placeKey = mountedPlaceKey(file.target);
 }
 
-// This user's records and others' in the listing of `folder` (all of them)
-// or at the two places a file only this user writes may have one.
-std::vector<FoundRecord> recordsFor(const FileLooked& file, bool listFolder, uid_t user, OtherNames otherNames)
+// The records that name the file: this user's and others' in the listing of
+// its folder (all of them), or this user's at the places a file only this
+// user writes may have one; and this user's in the program's folder.
+std::vector<FoundRecord> recordsFor(FileLooked& file, bool listFolder, uid_t user, OtherNames otherNames)
 {
+    const std::filesystem::path folder = folderOf(file.target);
     std::vector<FoundRecord> found;
-    const std::filesystem::path folder = file.target.parent_path().empty() ? "." : file.target.parent_path();
-    if (listFolder) {
-        for (const Listed& entry : listFolderEntries(folder)) {
-            const auto named = stemAndUser(entry.name, kRecordTag);
-            if (!named) continue;
-            // not a program text: a name the folder's listing gave
-            if (auto record = recordAt(placeOf(folder, named->first), named->second)) found.push_back(*record);
-        }
-    } else {
-        userRecordsAt(folder, besideStem(file.target, file.status, file.stable, user), user, found);
-    }
+    if (listFolder) found = recordsListedIn(folder, listFolderEntries(folder));
+    else userRecordsAt(folder, besideStem(file.target, file.status, file.stable, user), user, found);
     const size_t beside = found.size();
     std::string placeKey;
     recordsElsewhere(file, user, found, placeKey);
-    // Asked only of a file a record names with a birth time.
-    std::optional<int64_t> fileBornNs;
     std::vector<FoundRecord> naming;
     for (size_t at = 0; at < found.size(); ++at) {
         if (!found[at].record) continue;
         const CutOffRecord& record = *found[at].record;
-        if (record.bornNs != 0 && !fileBornNs) fileBornNs = bornNsAt(file.target);
-        const Naming named = namingOf(record, file, at < beside, fileBornNs.value_or(0), placeKey);
+        const Naming named = namingOf(record, file, at < beside, placeKey);
         if (named == Naming::TheFile) naming.push_back(found[at]);
         const bool guessable = named == Naming::Other && otherNames == OtherNames::Guessed && at < beside &&
                                !file.stable && record.beside && found[at].owner == user;
-        // not a program text: the file system's bytes the record keeps
-        if (guessable && anotherNameOf(folder / std::filesystem::path(record.path).filename(), file)) {
+        if (guessable && anotherNameOf(recordedFile(record, folder), file)) {
             naming.push_back(found[at]);
             naming.back().byAnotherName = true;
         }
@@ -233,13 +234,11 @@ std::vector<FoundRecord> recordsFor(const FileLooked& file, bool listFolder, uid
 }
 
 // Whether the file is a plain one of this user's (its one name, its owner,
-// no other user's write by its mode: nobody's but the owner's, or its
-// group the owner's alone), whose open looks for this user's records of it
-// under its identity alone, never listing its folder.
+// no other user's write by its mode), whose open looks for this user's
+// records of it under its identity alone, never listing its folder.
 bool plainFileOf(const struct stat& status, uid_t user)
 {
-    if (status.st_nlink != 1 || status.st_uid != user || (status.st_mode & S_IWOTH) != 0) return false;
-    return (status.st_mode & S_IWGRP) == 0 || groupOfOneUser(user, status.st_gid);
+    return status.st_nlink == 1 && status.st_uid == user && !othersMayWrite(status);
 }
 
 std::optional<FileLooked> fileAt(const std::filesystem::path& path)
@@ -247,7 +246,7 @@ std::optional<FileLooked> fileAt(const std::filesystem::path& path)
     std::optional<struct stat> status;
     const std::filesystem::path target = finalTarget(path, status);
     if (!status || !S_ISREG(status->st_mode)) return std::nullopt;
-    return FileLooked{target, absoluteOf(target), *status, false};
+    return FileLooked{target, absoluteOf(target), *status, false, std::nullopt};
 }
 
 // Whether the file the record found by another name names (beside the file
@@ -255,11 +254,49 @@ std::optional<FileLooked> fileAt(const std::filesystem::path& path)
 // two files alike by their status alone need not.
 bool sameBytesByItsName(const CutOffRecord& record, const FileLooked& file, std::span<const uint8_t> bytes)
 {
-    const std::filesystem::path folder = file.target.parent_path().empty() ? "." : file.target.parent_path();
     ByteBuffer named;
-    // not a program text: the file system's bytes the record keeps
-    return readWholeFile(folder / std::filesystem::path(record.path).filename(), named, bytes.size()) == 0 &&
+    return readWholeFile(recordedFile(record, folderOf(file.target)), named, bytes.size()) == 0 &&
            std::equal(named.begin(), named.end(), bytes.begin(), bytes.end());
+}
+
+// A record of this user's with what the file holds against it.
+struct Proved {
+    const FoundRecord* found;
+    CutOffState state;
+    ByteBuffer copyRead; // the copy as the proof read it, where kept (a torn file's)
+};
+
+// This user's records among `records`, each with what the file holding
+// `bytes` holds against it; one found by another name only while both names
+// hold the same bytes and the file holds what the cut left.
+std::vector<Proved> ownProved(const std::vector<FoundRecord>& records, std::span<const uint8_t> bytes,
+                              const FileLooked& file, uid_t user, bool keepCopiesRead = false)
+{
+    std::vector<Proved> proved;
+    for (const FoundRecord& found : records) {
+        if (found.owner != user) continue;
+        if (found.byAnotherName && !sameBytesByItsName(*found.record, file, bytes)) continue;
+        ByteBuffer copyRead;
+        const CutOffState state =
+            stateOf(*found.record, bytes, found.place.copy, keepCopiesRead ? &copyRead : nullptr);
+        if (found.byAnotherName && !holdsWhatTheCutLeft(state)) continue;
+        proved.push_back({&found, state, std::move(copyRead)});
+    }
+    return proved;
+}
+
+// Whether the file, holding bytes of digest `digest`, was written since the
+// cut `kept` names by a later save of the same user's, not by another
+// program: it holds the version such a save noted in the record
+// (settleEarlierCopies), or a later record of the user's proves the file
+// holds what that save wrote, whole or as its cut left it.
+bool writtenOverByOwnSave(const CutOffRecord& kept, const ContentDigest& digest, const std::vector<Proved>& proved)
+{
+    if (kept.laterOwnDigest != ContentDigest{} && kept.laterOwnDigest == digest) return true;
+    return std::any_of(proved.begin(), proved.end(), [&kept](const Proved& later) {
+        const bool wrote = later.state == CutOffState::Completed || later.state == CutOffState::Torn;
+        return wrote && later.found->record->began >= kept.began;
+    });
 }
 
 // This user's record among `records` to offer for the file holding `bytes`
@@ -267,32 +304,41 @@ bool sameBytesByItsName(const CutOffRecord& record, const FileLooked& file, std:
 // file holds whole and logging those it no longer fits (`unnamed` gets
 // those of them the user was not told of yet); one found by another name
 // only while both names hold the same bytes and the file holds what the
-// cut left, and never removed.
+// cut left, and never removed. `offeredCopy` (when given) gets the offered
+// copy's bytes where its proof read them (stateOf), else nothing.
 std::optional<CutOffWrite> ownToOffer(const std::vector<FoundRecord>& records, std::span<const uint8_t> bytes,
-                                      const FileLooked& file, uid_t user, std::vector<KeptCutOffWrite>* unnamed)
+                                      const FileLooked& file, uid_t user, std::vector<KeptCutOffWrite>* unnamed,
+                                      ByteBuffer* offeredCopy = nullptr)
 {
+    const ContentDigest digest = contentDigestOf(bytes);
+    std::vector<Proved> proved = ownProved(records, bytes, file, user, offeredCopy != nullptr);
     std::optional<CutOffWrite> offered;
-    for (const FoundRecord& found : records) {
-        if (found.owner != user) continue;
-        if (found.byAnotherName && !sameBytesByItsName(*found.record, file, bytes)) continue;
-        const CutOffState state = stateOf(*found.record, bytes, file.status, found.place.copy);
-        if (found.byAnotherName && !holdsWhatTheCutLeft(state)) continue;
+    for (auto& [found, state, copyRead] : proved) {
+        const CutOffRecord& record = *found->record;
         switch (state) {
-        case CutOffState::Completed: removePlace(found.place); break;
+        case CutOffState::Completed:
+            if (!found->byAnotherName) removePlace(found->place);
+            break;
         case CutOffState::Changed:
-        case CutOffState::Unproved:
-            logLine("A cut-off save of '" + pathText(file.target) + "' begun " + timeText(found.record->began) +
-                    " is kept in '" + pathText(found.place.copy) + "' and not offered: " +
-                    (state == CutOffState::Changed
+        case CutOffState::Unproved: {
+            const bool byOwnSave = writtenOverByOwnSave(record, digest, proved);
+            logLine("A cut-off save of '" + pathText(file.target) + "' begun " + timeText(record.began) +
+                    " is kept in '" + pathText(found->place.copy) + "' and not offered: " +
+                    (byOwnSave ? "the file no longer holds what the cut left: a later save of the same user wrote it "
+                                 "since."
+                     : state == CutOffState::Changed
                          ? "the file no longer holds what the cut left (another program or a later save wrote it "
                            "since)."
                          : "its record does not tell what the cut left in the file."));
-            if (unnamed && !found.record->named) unnamed->push_back({found.place.copy, found.record->began});
+            if (unnamed && !record.named) unnamed->push_back({found->place.copy, record.began, byOwnSave});
             break;
+        }
         case CutOffState::Untouched:
         case CutOffState::Torn:
-            if (!offered || found.record->began > offered->madeSeconds)
-                offered = CutOffWrite{found.place.copy, found.record->began, file.status, contentDigestOf(bytes)};
+            if (!offered || record.began > offered->madeSeconds) {
+                offered = CutOffWrite{found->place.copy, record.began, file.status, digest};
+                if (offeredCopy) *offeredCopy = std::move(copyRead);
+            }
             break;
         }
     }
@@ -300,6 +346,24 @@ std::optional<CutOffWrite> ownToOffer(const std::vector<FoundRecord>& records, s
 }
 
 } // namespace
+
+std::vector<KeptCopy> earlierCutOffsOf(const FileWrittenOver& over)
+{
+    const uid_t user = fileSystemUser();
+    FileLooked file{over.target, absoluteOf(over.target), over.status, over.stable, over.bornNs};
+    const std::vector<FoundRecord> records = recordsFor(file, false, user, OtherNames::Ignored);
+    const std::vector<Proved> proved = ownProved(records, over.old, file, user);
+    std::vector<KeptCopy> earlier;
+    // Numbered first: the stem's own goes last, so the lowest numbered left
+    // takes its name.
+    for (auto at = proved.rbegin(); at != proved.rend(); ++at) {
+        const bool held = at->state == CutOffState::Completed || holdsWhatTheCutLeft(at->state);
+        if (held || !at->found->record->named)
+            earlier.push_back({at->found->place.copy, at->found->place.record, holdsWhatTheCutLeft(at->state), !held});
+    }
+    return earlier;
+}
+
 } // namespace file_write
 
 using namespace file_write;
@@ -310,11 +374,11 @@ namespace {
 // hold (no write in place is at it meanwhile): false when it could not be.
 bool readHeld(const std::filesystem::path& target, ByteBuffer& bytes, struct stat& status)
 {
-    const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    const int fd = calls::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool read = holdWholeFile(fd, false) == 0 && ::fstat(fd, &status) == 0 &&
+    const bool read = holdWholeFile(fd, false) == 0 && calls::fstat(fd, &status) == 0 &&
                       readAllFrom(fd, bytes, static_cast<size_t>(status.st_size));
-    ::close(fd);
+    calls::close(fd);
     return read;
 }
 
@@ -326,7 +390,9 @@ bool saveRunsAt(const FileLooked& file)
            liveWriteMarkBeside(file.target, file.status);
 }
 
-CutOffWrites cutOffWritesFound(const std::filesystem::path& path, OtherNames otherNames)
+// `offeredCopy` as ownToOffer's.
+CutOffWrites cutOffWritesFound(const std::filesystem::path& path, OtherNames otherNames,
+                               ByteBuffer* offeredCopy = nullptr)
 {
     std::optional<FileLooked> file = fileAt(path);
     if (!file) return {};
@@ -343,7 +409,7 @@ CutOffWrites cutOffWritesFound(const std::filesystem::path& path, OtherNames oth
     }
     ByteBuffer bytes;
     if (!own || !readHeld(file->target, bytes, file->status)) return writes;
-    writes.own = ownToOffer(records, bytes, *file, user, &writes.unnamed);
+    writes.own = ownToOffer(records, bytes, *file, user, &writes.unnamed, offeredCopy);
     return writes;
 }
 
@@ -365,14 +431,14 @@ bool finishUnderHold(const std::filesystem::path& path, std::string* error, std:
 {
     std::optional<FileLooked> file = fileAt(path);
     if (!file) return true;
-    const int fd = ::open(file->target.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    const int fd = calls::open(file->target.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         describeFailure(error, "written", path, errno);
         return false;
     }
     const auto fail = [&](const std::filesystem::path& named, const char* what, int errnoValue) {
         describeFailure(error, what, named, errnoValue);
-        ::close(fd);
+        calls::close(fd);
         return false;
     };
     // Under the hold: a second finisher waits, then finds the file done.
@@ -383,16 +449,17 @@ bool finishUnderHold(const std::filesystem::path& path, std::string* error, std:
     const auto saveShown = [&] { return marked && liveWriteMarkBeside(file->target, file->status); };
     ByteBuffer bytes;
     if (saveShown()) return fail(path, "read", EBUSY);
-    if (::fstat(fd, &file->status) != 0 || !readAllFrom(fd, bytes, static_cast<size_t>(file->status.st_size)))
+    if (calls::fstat(fd, &file->status) != 0 || !readAllFrom(fd, bytes, static_cast<size_t>(file->status.st_size)))
         return fail(path, "read", errno);
     if (saveShown()) return fail(path, "read", EBUSY);
     const uid_t user = fileSystemUser();
     file->stable = identityStable(file->target, file->status);
+    ByteBuffer saved;
     const std::optional<CutOffWrite> cutOff =
         ownToOffer(recordsFor(*file, !plainFileOf(file->status, user), user, OtherNames::Ignored), bytes, *file,
-                   user, nullptr);
+                   user, nullptr, &saved);
     if (!cutOff) {
-        ::close(fd);
+        calls::close(fd);
         if (now) now->assign(bytes.begin(), bytes.end());
         return true;
     }
@@ -400,13 +467,14 @@ bool finishUnderHold(const std::filesystem::path& path, std::string* error, std:
     WriteMarkHold mark;
     if (marked)
         if (const int refusal = mark.take(file->target, file->status); refusal != 0) return fail(path, "written", refusal);
-    ByteBuffer saved;
-    if (const int failure = readWholeFile(cutOff->copy, saved); failure != 0)
+    // The copy as its proof read it, else (the file untouched) read now.
+    if (const int failure = saved.empty() ? readWholeFile(cutOff->copy, saved) : 0; failure != 0)
         return fail(cutOff->copy, "read", failure);
-    if (!overwriteFromStart(fd, saved, FileFlush::BeforeRename)) return fail(path, "written", errno);
+    if (const int failure = overwriteFromStart(fd, saved, FileFlush::BeforeRename, mark); failure != 0)
+        return fail(path, "written", failure);
     forgetCutOffWrite(cutOff->copy);
     if (now) now->assign(saved.begin(), saved.end());
-    if (::close(fd) != 0) {
+    if (calls::close(fd) != 0) {
         describeFailure(error, "written", path, errno);
         return false;
     }
@@ -420,28 +488,37 @@ bool finishCutOffWrite(const std::filesystem::path& path, std::string* error)
     return finishUnderHold(path, error, nullptr);
 }
 
-void forgetCutOffWrite(const std::filesystem::path& copy)
+bool forgetCutOffWrite(const std::filesystem::path& copy, std::string* error)
 {
     const auto named = stemAndUser(copy.filename().native(), kCopyTag);
     struct stat status {};
-    if (!named || named->second != fileSystemUser() || ::lstat(copy.c_str(), &status) != 0 ||
-        !keptByUser(status, named->second))
-        return;
-    removePlace(placeOf(copy.parent_path(), named->first));
+    if (!named || named->second != fileSystemUser()) {
+        describeFailure(error, "deleted", copy, EPERM);
+        return false;
+    }
+    if (calls::lstat(copy.c_str(), &status) != 0) {
+        if (errno == ENOENT) return true;
+        describeFailure(error, "deleted", copy, errno);
+        return false;
+    }
+    if (!keptByUser(status, named->second) || !removePlace(placeOf(copy.parent_path(), named->first))) {
+        describeFailure(error, "deleted", copy, keptByUser(status, named->second) ? errno : EPERM);
+        return false;
+    }
     // An earlier run's link to the copy's file (not a program text: a name of the writer's own).
-    ::unlink((copy.parent_path() / (named->first + std::string(kCopyFileTag))).c_str());
+    calls::unlink((copy.parent_path() / (named->first + std::string(kCopyFileTag))).c_str());
+    return true;
 }
 
 void noteCutOffWriteNamed(const std::filesystem::path& copy)
 {
     const auto named = stemAndUser(copy.filename().native(), kCopyTag);
     if (!named || named->second != fileSystemUser()) return;
-    const Place place = placeOf(copy.parent_path(), named->first);
-    std::optional<FoundRecord> found = recordAt(place, named->second);
-    if (!found || !found->record || found->record->named) return;
-    found->record->named = true;
-    if (!rewriteRecord(place, *found->record))
-        logLine("A cut-off save's record '" + pathText(place.record) + "' could not note that it was named.");
+    amendRecord(placeOf(copy.parent_path(), named->first), named->second, [](CutOffRecord& record) {
+        if (record.named) return false;
+        record.named = true;
+        return true;
+    });
 }
 
 WholeFileRead readOwnFile(const std::filesystem::path& path, size_t largest)
@@ -461,9 +538,15 @@ WholeFileRead readOwnFile(const std::filesystem::path& path, size_t largest)
         }
         return read;
     }
-    // The file could not be mended now: its whole new version is read, and
-    // goes back into it with the file's next write.
-    if (const std::optional<CutOffWrite> cutOff = cutOffWritesFound(path, OtherNames::Ignored).own) {
+    // The file could not be mended now: its whole new version is read (as
+    // its proof read it, where it did), and goes back into it with the
+    // file's next write.
+    ByteBuffer proved;
+    if (const std::optional<CutOffWrite> cutOff = cutOffWritesFound(path, OtherNames::Ignored, &proved).own) {
+        if (!proved.empty() && proved.size() <= largest) {
+            read.bytes.assign(proved.begin(), proved.end());
+            return read;
+        }
         WholeFileRead copy = readWholeFile(cutOff->copy, largest);
         if (copy.error == 0) return copy;
     }

@@ -6,9 +6,10 @@
 // named otherwise below). The cut-off record's own parts are in
 // cut_off_record.h. Not for use outside the writer.
 
-#include "shared/cut_off_copies.h"
-#include "shared/file_replace.h"
-#include "shared/file_write_in_place.h"
+#include "shared/writer/cut_off_copies.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/file_write_in_place.h"
+#include "shared/writer/write_mark.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -88,9 +89,14 @@ void describeChangedSince(std::string* error, const std::filesystem::path& path)
 // ---- the write in place (file_write_in_place.cpp)
 
 void reachStep(InPlaceStep step, const std::filesystem::path& target);
-// Writes `bytes` over the file open as `fd` from its first byte and cuts it
-// to their length.
-bool overwriteFromStart(int fd, std::span<const uint8_t> bytes, FileFlush flush);
+// Writes `bytes` over the file open as `fd` from its first byte, in blocks,
+// and cuts it to their length; where `mark` is held, asks before each block
+// and before the cut whether it still is, and once it is not (another writer
+// took it over while this one stalled) writes and cuts nothing more: 0, or
+// why not (errno; EBUSY: the mark was taken over, which no write answers).
+// `written` (when given) gets how many bytes went.
+int overwriteFromStart(int fd, std::span<const uint8_t> bytes, FileFlush flush, const WriteMarkHold& mark,
+                       size_t* written = nullptr);
 bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path& target,
                   std::span<const uint8_t> bytes, std::string* error, FileFlush flush, KnownVersion* onlyOver,
                   FileStamp* written);
@@ -101,6 +107,10 @@ struct KeptCopy {
     std::filesystem::path copy;
     std::filesystem::path record;
     bool offered = false; // an earlier one the file holds what the cut left of: the next open offers it
+    // An earlier one the file no longer holds what the cut left of, not yet
+    // named to its user: kept, its record noting a save of the user's own
+    // that then writes the file whole (settleEarlierCopies).
+    bool writtenOver = false;
 };
 
 // The file a write in place is about to write over, held by its writer.
@@ -113,9 +123,11 @@ struct FileWrittenOver {
 };
 
 // This user's earlier cut-off copies of the file (beside it or in the
-// program's folder), with records whose proof holds for it as it is: those a
-// save over it that succeeds removes (removeCopies), and no others.
-std::vector<KeptCopy> earlierCutOffsHeld(const FileWrittenOver& over);
+// program's folder, found as an open finds them: cut_off_copies.cpp): those
+// whose records' proof holds for it as it is, which a save over it that
+// succeeds removes, and those the file no longer holds what the cut left of
+// that the user was not told of yet (writtenOver), which such a save notes.
+std::vector<KeptCopy> earlierCutOffsOf(const FileWrittenOver& over);
 // Keeps the new bytes whole, with the record of the write over the file
 // (whose status once the room was made is `roomMade`), beside the file, or,
 // where its folder takes no new file of this user's, in the program's own
@@ -125,8 +137,11 @@ bool keepNewCopy(const FileWrittenOver& over, const struct stat& roomMade, std::
                  FileFlush flush, KeptCopy& kept, int& lockHolder);
 // Removes this write's own copy and record.
 void removeCopy(const KeptCopy& kept);
-// Removes earlier copies and their records, in the order given.
-void removeCopies(const std::vector<KeptCopy>& copies);
+// Once a save in place wrote `written` into the file whole: removes the
+// earlier copies and their records its proof held for, in the order given,
+// and notes in the others' records the digest of what it wrote, so that an
+// open tells the user's own later save from another program's write.
+void settleEarlierCopies(const std::vector<KeptCopy>& copies, std::span<const uint8_t> written);
 
 // ---- what writes left (write_leftovers.cpp)
 

@@ -3,15 +3,19 @@
 // such a save is at work, a save by rename that meets one, and a save that
 // replaces only the version its caller knows.
 
-#include "shared/cut_off_copies.h"
-#include "shared/file_read.h"
-#include "shared/file_replace.h"
-#include "shared/file_write_in_place.h"
-#include "tests/shared/writer_test_support.h"
+#include "shared/writer/cut_off_copies.h"
+#include "shared/writer/file_calls.h"
+#include "shared/writer/file_read.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/file_write_in_place.h"
+#include "tests/fuse_folder.h"
+#include "tests/shared/writer/writer_test_support.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,9 +24,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -63,8 +70,9 @@ fs::path teachersOpenFile(const fs::path& base, const std::string& bytes)
 
 } // namespace
 
-// Which files a reader holds: one another user may write, or one with a
-// second name; the owner's plain file, saved by rename, costs no hold.
+// Which files a reader holds: one another user may write (a group shared
+// with others), or one with a second name; the owner's plain file, saved by
+// rename, costs no hold.
 TEST(FileRead, AFileAnotherUserMayWriteOrWithASecondNameIsReadUnderTheHold)
 {
     QTemporaryDir dir;
@@ -82,9 +90,16 @@ TEST(FileRead, AFileAnotherUserMayWriteOrWithASecondNameIsReadUnderTheHold)
         const fs::path file = folder / c.name;
         std::ofstream(file) << c.name;
         ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), kClassGroup), 0);
+        }
         if (c.secondName) fs::create_hard_link(file, file.string() + ".2");
         struct stat status {};
         ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        if (rw::groupOfOneUser(status.st_uid, status.st_gid) && (c.mode & S_IWGRP) != 0) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": the user's group is the user's alone\n";
+            continue;
+        }
         EXPECT_EQ(rw::mayBeWrittenInPlace(file, status), c.held) << c.name;
         const rw::WholeFileRead read = rw::readWholeFile(file);
         EXPECT_EQ(read.error, 0) << c.name;
@@ -154,8 +169,10 @@ TEST(FileRead, AFileNoNewFileCanReplaceIsReadUnderTheHold)
 
 // A student's second program reads the student's own one-name diagram in a
 // folder the student may not write while the first saves it (in place, as
-// no new file can be made there): told it is being saved, never given half
-// the old and half the new bytes; afterwards the new version whole.
+// no new file can be made there), by its path or through a link in the
+// student's own folder, which the save judges by the folder the link leads
+// to: told it is being saved, never given half the old and half the new
+// bytes; afterwards the new version whole.
 TEST(FileRead, TheUsersOwnFileInAFolderTheUserMayNotWriteIsNeverReadHalfSaved)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "a folder the user may not write needs the administrator to make it";
@@ -163,25 +180,29 @@ TEST(FileRead, TheUsersOwnFileInAFolderTheUserMayNotWriteIsNeverReadHalfSaved)
     const fs::path base = dir.path().toStdString();
     const fs::path program = base / "program";
     const fs::path file = foldersOfTheAdministratorAndTheProgram(base, program) / "own.LAD";
-    std::ofstream(file) << "the first version";
-    ASSERT_EQ(::chown(file.c_str(), kStudent, kClassGroup), 0);
-    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
-    rw::keepCutOffCopiesIn(program);
+    const fs::path link = program / "linked.LAD";
+    fs::create_symlink(file, link);
     const std::string second = "the second version, longer than the first " + std::string(8000, 's');
-    rw::WholeFileRead during;
-    {
-        HeldUpSave save(file, kStudent, second);
+    rw::keepCutOffCopiesIn(program);
+    for (const fs::path& read : {file, link}) {
+        std::ofstream(file, std::ios::trunc) << "the first version";
+        ASSERT_EQ(::chown(file.c_str(), kStudent, kClassGroup), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+        rw::WholeFileRead during;
         {
-            const FileAccessAs student(kStudent, kClassGroup);
-            during = rw::readWholeFile(file);
+            HeldUpSave save(file, kStudent, second, true);
+            {
+                const FileAccessAs student(kStudent, kClassGroup);
+                during = rw::readWholeFile(read);
+            }
+            EXPECT_TRUE(save.finish()) << save.error();
         }
-        EXPECT_TRUE(save.finish()) << save.error();
+        EXPECT_EQ(during.error, EBUSY) << read;
+        EXPECT_TRUE(during.bytes.empty()) << read;
+        const FileAccessAs student(kStudent, kClassGroup);
+        EXPECT_EQ(text(rw::readWholeFile(read).bytes), second) << read;
     }
     rw::keepCutOffCopiesIn({});
-    EXPECT_EQ(during.error, EBUSY);
-    EXPECT_TRUE(during.bytes.empty());
-    const FileAccessAs student(kStudent, kClassGroup);
-    EXPECT_EQ(text(rw::readWholeFile(file).bytes), second);
 }
 
 // The teacher opens their own one-name 0666 diagram while a student saves it
@@ -313,4 +334,65 @@ TEST(FileRead, ASaveThatWaitedForAnotherWriteInPlaceFindsTheFileChanged)
     EXPECT_FALSE(secondWritten);
     EXPECT_TRUE(version.foundChanged);
     EXPECT_EQ(contents(file), firsts);
+}
+
+namespace {
+
+std::atomic<int> readCalls{0};
+
+int countsReadCalls(const rw::file_calls::CallAsked&)
+{
+    ++readCalls;
+    return 0;
+}
+
+// A user of this system with a group of the same name that is theirs alone
+// (as a system that gives each user a group of their own has); none where
+// there is none.
+std::optional<std::pair<uid_t, gid_t>> userWithAGroupOfTheirOwn()
+{
+    for (const char* name : {"daemon", "bin", "sys", "lp", "man", "games"}) {
+        const struct passwd* user = ::getpwnam(name);
+        const struct group* group = ::getgrnam(name);
+        if (user && group && user->pw_uid != 0 && rw::groupOfOneUser(user->pw_uid, group->gr_gid))
+            return std::pair{user->pw_uid, group->gr_gid};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// On a network home (a folder passed through FUSE), the user's own diagram
+// whose group is the user's alone (a group for each user, a umask of 002):
+// no other user may write it, so its read costs the calls of the same file
+// at 0644, with no hold and no look for a save's mark.
+TEST(FileRead, AFileOfAGroupThatIsItsOwnersAloneCostsNoCallMoreThanAPrivateOne)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "files of another user need the administrator to make them";
+    const std::optional<std::pair<uid_t, gid_t>> owner = userWithAGroupOfTheirOwn();
+    if (!owner) GTEST_SKIP() << "no user here has a group of their own";
+    QTemporaryDir dir;
+    const fs::path base = dir.path().toStdString();
+    ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+    testing_support::FuseFolder home(base / "backing", base / "home");
+    if (!home.mounted()) GTEST_SKIP() << home.why();
+    ASSERT_EQ(::chown((base / "backing").c_str(), owner->first, owner->second), 0);
+    for (const auto& [name, mode] : {std::pair{"private.LAD", 0644}, std::pair{"grouped.LAD", 0664}}) {
+        const fs::path file = base / "backing" / name;
+        std::ofstream(file) << "the owner's diagram";
+        ASSERT_EQ(::chown(file.c_str(), owner->first, owner->second), 0);
+        ASSERT_EQ(::chmod(file.c_str(), static_cast<mode_t>(mode)), 0);
+    }
+    const FileAccessAs as(owner->first, owner->second);
+    const auto callsToRead = [](const fs::path& file) {
+        rw::readWholeFile(file); // what is asked once a run: the folder's rights, the mount's kind
+        readCalls = 0;
+        rw::file_calls::setCallGate(countsReadCalls);
+        const rw::WholeFileRead read = rw::readWholeFile(file);
+        rw::file_calls::setCallGate(nullptr);
+        EXPECT_EQ(read.error, 0) << file;
+        EXPECT_FALSE(read.mayBeWrittenInPlace) << file;
+        return readCalls.load();
+    };
+    EXPECT_EQ(callsToRead(home.path() / "grouped.LAD"), callsToRead(home.path() / "private.LAD"));
 }

@@ -1,17 +1,22 @@
 // The mark a write in place leaves beside its file: its codec, when it is
 // stale, and how a writer takes it, over a stale one, past one it can
-// neither remove nor write, and never because of a mark whose owner may not
-// write the file.
+// neither remove nor write (and learns when its own was passed by), and
+// never because of a mark whose owner may not write the file by its bits
+// and access list.
 
-#include "shared/file_replace.h"
-#include "shared/write_mark.h"
-#include "tests/shared/writer_test_support.h"
+#include "shared/writer/file_replace.h"
+#include "shared/writer/user_rights.h"
+#include "shared/writer/write_mark.h"
+#include "tests/shared/writer/mark_test_support.h"
+#include "tests/shared/writer/writer_test_support.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,9 +86,10 @@ TEST(WriteMarkName, IsTheFilesOwnWhoeverWritesAndFitsInAName)
 }
 
 // A mark of this computer is stale once its process is gone, any mark once
-// its last touch is a minute old on the server's clock (by this computer's
-// own, ten minutes, where the server's cannot be had); its owner's right to
-// write the file decides first.
+// its last touch is a minute old on the server's clock, or more than a
+// minute ahead of it (by this computer's own, ten minutes, where the
+// server's cannot be had); its owner's right to write the file decides
+// first.
 TEST(WriteMarkState, FollowsTheProcessAndTheServersClock)
 {
     const int64_t server = 1'800'000'000;
@@ -104,6 +110,10 @@ TEST(WriteMarkState, FollowsTheProcessAndTheServersClock)
         {"another computer's, touched 59 s ago", {[&] { auto m = elsewhere; m.touched = server - 59; return m; }(), 0, true, false}, server, ownClockOff, rw::MarkState::Live},
         {"another computer's, touched 60 s ago", {[&] { auto m = elsewhere; m.touched = server - 60; return m; }(), 0, true, false}, server, ownClockOff, rw::MarkState::Stale},
         {"another computer's, touched after the server's time was taken", {[&] { auto m = elsewhere; m.touched = server + 3; return m; }(), 0, true, false}, server, ownClockOff, rw::MarkState::Live},
+        {"another computer's, touched a minute ahead of the server", {[&] { auto m = elsewhere; m.touched = server + 60; return m; }(), 0, true, false}, server, ownClockOff, rw::MarkState::Live},
+        {"another computer's, touched further ahead than a minute", {[&] { auto m = elsewhere; m.touched = server + 61; return m; }(), 0, true, false}, server, ownClockOff, rw::MarkState::Stale},
+        {"another computer's, touched a year ahead", {[&] { auto m = elsewhere; m.touched = server + 31'536'000; return m; }(), 0, true, false}, server, ownClockOff, rw::MarkState::Stale},
+        {"not touched yet, its file's time an hour ahead", {[&] { auto m = elsewhere; m.touched = 0; return m; }(), server + 3600, true, false}, server, ownClockOff, rw::MarkState::Stale},
         {"not touched yet: the file's time", {[&] { auto m = elsewhere; m.touched = 0; return m; }(), server - 10, true, false}, server, ownClockOff, rw::MarkState::Live},
         {"not touched yet, an old file", {[&] { auto m = elsewhere; m.touched = 0; return m; }(), server - 61, true, false}, server, ownClockOff, rw::MarkState::Stale},
         {"being made (no whole mark), young", {std::nullopt, server - 1, true, false}, server, ownClockOff, rw::MarkState::Live},
@@ -112,37 +122,53 @@ TEST(WriteMarkState, FollowsTheProcessAndTheServersClock)
         {"its owner may not write the file", {[&] { auto m = elsewhere; m.touched = server; return m; }(), server, false, false}, server, ownClockOff, rw::MarkState::Ignored},
         {"no server time: own clock, 9 minutes", {[&] { auto m = elsewhere; m.touched = server - 540; return m; }(), 0, true, false}, std::nullopt, server, rw::MarkState::Live},
         {"no server time: own clock, 10 minutes", {[&] { auto m = elsewhere; m.touched = server - 600; return m; }(), 0, true, false}, std::nullopt, server, rw::MarkState::Stale},
+        {"no server time: own clock, 11 minutes ahead", {[&] { auto m = elsewhere; m.touched = server + 660; return m; }(), 0, true, false}, std::nullopt, server, rw::MarkState::Stale},
     };
     for (const auto& c : cases) EXPECT_EQ(rw::judgeMark(c.found, c.serverNow, c.ownNow), c.state) << c.what;
 }
 
+// By the file's bits: the owner by the owner's, a user of the file's group
+// by the group's, anyone else by the others'. A user this computer does not
+// know is of the group its own mark was made in alone.
 TEST(WriteMarkState, AWriterIsTheOwnerWithTheWriteBitOrOfTheFilesGroupOrAnyoneWithAnyonesBit)
 {
+    if (::getpwuid(kOtherStudent)) GTEST_SKIP() << "user " << kOtherStudent << " is known here";
     struct stat file {};
     file.st_uid = kTeacher;
     file.st_gid = kClassGroup;
     const struct {
         uid_t user;
         mode_t mode;
+        std::optional<gid_t> markMadeIn;
         bool mayWrite;
     } cases[] = {
-        {kTeacher, 0644, true},       {kTeacher, 0444, false},  {kStudent, 0644, false}, {kStudent, 0666, true},
-        {kStudent, 0664, false}, // not of the class group in the system's lists
-        {0, 0444, true},
+        {kTeacher, 0644, std::nullopt, true},
+        {kTeacher, 0444, std::nullopt, false},
+        {kStudent, 0644, std::nullopt, false},
+        {kStudent, 0666, std::nullopt, true},
+        {kStudent, 0664, kClassGroup, false}, // not of the class group in the system's lists
+        {0, 0444, std::nullopt, true},
+        {kOtherStudent, 0664, std::nullopt, false}, // unknown here: of no group
+        {kOtherStudent, 0664, kClassGroup, true},   // unknown, its mark made in the file's group
+        {kOtherStudent, 0664, 4343, false},
+        {kOtherStudent, 0666, std::nullopt, true},
+        {kOtherStudent, 0646, kClassGroup, false}, // of the group, which may not write
     };
     for (const auto& c : cases) {
         file.st_mode = S_IFREG | c.mode;
-        EXPECT_EQ(rw::userMayWrite(c.user, file, "/no/such/file"), c.mayWrite) << c.user << " " << std::oct << c.mode;
+        EXPECT_EQ(rw::userMayWrite(c.user, file, "/no/such/file", c.markMadeIn), c.mayWrite)
+            << c.user << " " << std::oct << c.mode;
     }
 }
 
-// Marks planted as they would be left: `mark` written as `user` (the
-// mark's mode `mode`), its file's times `age` seconds old.
-void plantMark(const fs::path& target, int slot, const rw::WriteMark& mark, uid_t user, mode_t mode, int age = 0)
+// Marks planted as they would be left: `mark` written as `user` in
+// `group` (the mark's mode `mode`), its file's times `age` seconds old.
+void plantMark(const fs::path& target, int slot, const rw::WriteMark& mark, uid_t user, mode_t mode, int age = 0,
+               gid_t group = kClassGroup)
 {
     const fs::path path = rw::writeMarkPath(target, slot);
     {
-        const FileAccessAs as(user, kClassGroup);
+        const FileAccessAs as(user, group);
         std::ofstream(path) << rw::writeMarkText(mark);
     }
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
@@ -200,7 +226,7 @@ TEST_F(WriteMarkInAShare, AWriteHoldsItsMarkWhileItRunsAndTakesItAway)
     EXPECT_EQ(held.process, rw::thisProcess());
     EXPECT_NE(held.token, 0u);
     EXPECT_EQ(held.touched, 0) << "dated by its file's time, the server's, until its first touch";
-    EXPECT_EQ(statusOf(mark).st_mode & 0777, 0644u) << "every user reads it";
+    EXPECT_EQ(statusOf(mark).st_mode & 0777, 0666u) << "every user reads it, every writer of the file may write it";
     EXPECT_TRUE(rw::liveWriteMarkBeside(file, statusOf(file)));
     {
         const FileAccessAs teacher(kTeacher, kClassGroup);
@@ -330,9 +356,130 @@ TEST_F(WriteMarkInAShare, AnotherUsersStaleMarkInAStickyFolderIsTakenOverOrPasse
         EXPECT_EQ(second.take(file, statusOf(file)), EBUSY) << "the live mark at the next name counts";
     }
     hold.letGo();
-    EXPECT_FALSE(fs::exists(next));
+    EXPECT_FALSE(rw::liveWriteMarkBeside(file, statusOf(file)));
+    EXPECT_TRUE(fs::exists(next)) << "kept, no one's, for the writer passed by to find";
     rw::WriteMarkHold again;
     EXPECT_EQ(again.take(file, statusOf(file)), 0) << "the stale mark never blocks";
+}
+
+// A student's mark passed by while its writer stalled (a mark only its
+// maker may write, as an earlier build made them): the stalled writer
+// learns it, and once it has let go and taken its name away, every look
+// still finds the live mark at the next name.
+TEST_F(WriteMarkInAShare, AWriterLearnsItsMarkWasPassedByAndLooksFindTheNextName)
+{
+    StallOtherThreads stall([](const rw::file_calls::CallAsked&) { return true; }); // the marks' touches
+    rw::WriteMarkHold first;
+    rw::WriteMarkHold second;
+    {
+        const FileAccessAs student(kStudent, kClassGroup);
+        ASSERT_EQ(first.take(file, statusOf(file)), 0);
+    }
+    ASSERT_EQ(::chmod(mark.c_str(), 0644), 0);
+    makeMarkStale(mark);
+    {
+        const FileAccessAs other(kOtherStudent, kClassGroup);
+        ASSERT_EQ(second.take(file, statusOf(file)), 0);
+    }
+    ASSERT_TRUE(fs::exists(rw::writeMarkPath(file, 1))) << "passed by";
+    stall.letGo();
+    EXPECT_FALSE(first.stillHeld());
+    {
+        const FileAccessAs student(kStudent, kClassGroup);
+        first.letGo();
+    }
+    EXPECT_FALSE(fs::exists(mark)) << "the first writer's own name taken away";
+    EXPECT_TRUE(rw::liveWriteMarkBeside(file, statusOf(file))) << "the live mark at the next name";
+    {
+        const FileAccessAs teacher(kTeacher, kClassGroup);
+        rw::WriteMarkHold third;
+        EXPECT_EQ(third.take(file, statusOf(file)), EBUSY);
+        EXPECT_EQ(third.refusedBy(), rw::writeMarkPath(file, 1));
+    }
+    EXPECT_TRUE(second.stillHeld());
+    const FileAccessAs other(kOtherStudent, kClassGroup);
+    second.letGo();
+    EXPECT_FALSE(rw::liveWriteMarkBeside(file, statusOf(file)));
+}
+
+// A save refused at its mark's first write (a full disk) leaves no mark.
+TEST_F(WriteMarkInAShare, AMarkThatCannotBeWrittenWholeGoesAtOnce)
+{
+    static fs::path refused;
+    refused = mark;
+    rw::file_calls::setCallGate([](const rw::file_calls::CallAsked& asked) {
+        return asked.call == rw::file_calls::Call::Write && opensAs(asked.fd, refused) ? ENOSPC : 0;
+    });
+    const FileAccessAs student(kStudent, kClassGroup);
+    rw::WriteMarkHold hold;
+    EXPECT_EQ(hold.take(file, statusOf(file)), ENOSPC);
+    rw::file_calls::setCallGate(nullptr);
+    EXPECT_FALSE(hold.holds());
+    EXPECT_FALSE(fs::exists(mark));
+    EXPECT_EQ(hold.take(file, statusOf(file)), 0) << "the retry is not told of a save under way";
+}
+
+// The file's access list, as the system keeps it: its version, then each
+// entry's kind, rights and id (all little-endian); false where the file
+// system keeps none.
+struct AccessEntry {
+    uint16_t kind;
+    uint16_t rights;
+    uint32_t id;
+};
+bool setAccessList(const fs::path& file, std::initializer_list<AccessEntry> entries)
+{
+    std::string bytes;
+    const auto put = [&](uint32_t value, int count) {
+        for (int at = 0; at < count; ++at) bytes += static_cast<char>(value >> (8 * at) & 0xff);
+    };
+    put(2, 4);
+    for (const AccessEntry& entry : entries) {
+        put(entry.kind, 2);
+        put(entry.rights, 2);
+        put(entry.id, 4);
+    }
+    return ::setxattr(file.c_str(), "system.posix_acl_access", bytes.data(), bytes.size(), 0) == 0;
+}
+
+// An access list on the teacher's handout letting one student and one group
+// write it and the file's own group only read it: a live mark counts only
+// where its owner may write by the list's entries within its mask.
+TEST_F(WriteMarkInAShare, AMarkCountsOnlyWhereTheFilesAccessListLetsItsOwnerWrite)
+{
+    constexpr uid_t kStranger = 54321;
+    constexpr gid_t kWritersGroup = 4343;
+    if (::getpwuid(kStranger)) GTEST_SKIP() << "user " << kStranger << " is known here";
+    constexpr uint32_t kNoId = 0xffffffff;
+    const auto listWithMask = [&](uint16_t mask) {
+        return setAccessList(file, {{0x01, 6, kNoId}, {0x02, 6, kOtherStudent}, {0x04, 4, kNoId},
+                                    {0x08, 6, kWritersGroup}, {0x10, mask, kNoId}, {0x20, 4, kNoId}});
+    };
+    if (!listWithMask(6)) GTEST_SKIP() << "no access lists on this file system";
+    const struct {
+        const char* what;
+        uid_t owner;
+        gid_t madeIn;
+        uint16_t mask;
+        bool counts;
+    } cases[] = {
+        {"a student the list names", kOtherStudent, kClassGroup, 6, true},
+        {"a student it does not name, of no group it names", kStudent, kClassGroup, 6, false},
+        {"a stranger of a group it names", kStranger, kWritersGroup, 6, true},
+        {"a stranger of the file's group, which may only read", kStranger, kClassGroup, 6, false},
+        {"a student the list names, its mask letting no one write", kOtherStudent, kClassGroup, 4, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(listWithMask(c.mask));
+        plantMark(file, 0, anotherComputersMark(share, 0), c.owner, 0644, 0, c.madeIn);
+        {
+            const FileAccessAs teacher(kTeacher, kClassGroup);
+            EXPECT_EQ(rw::liveWriteMarkBeside(file, statusOf(file)), c.counts) << c.what;
+            rw::WriteMarkHold hold;
+            EXPECT_EQ(hold.take(file, statusOf(file)), c.counts ? EBUSY : 0) << c.what;
+        }
+        for (int slot = 0; slot < rw::kWriteMarkSlots; ++slot) fs::remove(rw::writeMarkPath(file, slot));
+    }
 }
 
 // A live mark planted by a user who may not write the file blocks nothing,

@@ -5,12 +5,12 @@
 // allocation call: the writer writes a grown tail first there), as a
 // student through the file-system user id where the suite may make one.
 
-#include "shared/cut_off_copies.h"
+#include "shared/writer/cut_off_copies.h"
 
-#include "shared/write_leftovers.h"
+#include "shared/writer/write_leftovers.h"
 #include "tests/full_file_system.h"
 #include "tests/fuse_folder.h"
-#include "tests/shared/writer_test_support.h"
+#include "tests/shared/writer/writer_test_support.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -248,7 +249,9 @@ TEST(CutOffProof, ACutAfterTheRoomWasMadeAndBeforeTheFirstByteIsOffered)
 // Two saves cut off one after the other keep both copies (the later under
 // the next number, never over the earlier); the open offers the later. A
 // save that then succeeds removes the copy whose proof held for the file it
-// wrote over, and leaves the earlier one.
+// wrote over, and leaves the earlier one. That one, which the student's own
+// later saves wrote over, is named as such, never as another program's
+// work; once another program writes the file after that save, it is.
 TEST(CutOffProof, ALaterCutOffKeepsTheEarlierCopyAndASaveRemovesOnlyWhatItWroteOver)
 {
     const std::string first = blocksOf('o', 4);
@@ -265,8 +268,19 @@ TEST(CutOffProof, ALaterCutOffKeepsTheEarlierCopyAndASaveRemovesOnlyWhatItWroteO
         cutOffAWriteInPlace(file, third, folder.student());
         std::optional<FileAccessAs> student;
         folder.asStudent(student);
+        // The earlier copy, kept and not offered, and who wrote over what its cut left.
+        const auto earlierKept = [&](bool byOwnSave, const char* when) {
+            const CaughtLog log;
+            const rw::CutOffWrites found = rw::cutOffWritesOf(file);
+            EXPECT_EQ(found.unnamed.size(), 1u) << when << " on " << folder.kind();
+            if (found.unnamed.size() != 1) return found.own;
+            EXPECT_TRUE(contents(found.unnamed[0].copy) == second) << when << " on " << folder.kind();
+            EXPECT_EQ(found.unnamed[0].writtenOverByOwnSave, byOwnSave) << when << " on " << folder.kind();
+            EXPECT_EQ(log.says("another program"), !byOwnSave) << when << " on " << folder.kind();
+            return found.own;
+        };
         EXPECT_EQ(recordsIn(folder.path()).size(), 2u) << folder.kind();
-        EXPECT_EQ(copyOf(rw::cutOffWriteOf(file)), third) << folder.kind();
+        EXPECT_TRUE(copyOf(earlierKept(true, "beside the later cut")) == third) << folder.kind();
 
         std::string error;
         ASSERT_TRUE(rw::writeFileReplacing(file, textBytes("the fourth version"), &error)) << error;
@@ -275,7 +289,9 @@ TEST(CutOffProof, ALaterCutOffKeepsTheEarlierCopyAndASaveRemovesOnlyWhatItWroteO
         // The earlier one, moved to the fixed name once the later was gone.
         EXPECT_EQ(left[0].find('-'), std::string::npos) << left[0];
         EXPECT_EQ(contents(file), "the fourth version");
-        EXPECT_FALSE(rw::cutOffWriteOf(file)) << folder.kind();
+        EXPECT_FALSE(earlierKept(true, "after the save"));
+        anotherProgramWrites(file, "the teacher's version");
+        EXPECT_FALSE(earlierKept(false, "after another program's write"));
     }
 }
 
@@ -388,4 +404,106 @@ TEST(CutOffProof, ARecordWrittenBeforeTheProofIsReadAndItsTornFileKeepsTheCopy)
         EXPECT_EQ(log.says("does not tell what the cut left"), !beforeFirstByte);
         EXPECT_EQ(copiesIn(folder).size(), 2u) << beforeFirstByte;
     }
+}
+
+namespace {
+
+// Where a gate cuts a save: at its first write into the file (`file`, its
+// path with links resolved), once the first `reached` bytes of `bytes`
+// reached it, as a kill in the middle of that write leaves it.
+struct CutInTheFilesWrite {
+    std::filesystem::path file;
+    std::string bytes;
+    size_t reached = 0;
+};
+CutInTheFilesWrite cutInTheFilesWrite;
+
+int cutsInTheFilesWrite(const rw::file_calls::CallAsked& asked)
+{
+    const CutInTheFilesWrite& cut = cutInTheFilesWrite;
+    if (asked.call != rw::file_calls::Call::Write || !opens(asked.fd, cut.file)) return 0;
+    [[maybe_unused]] const ssize_t reached = ::pwrite(asked.fd, cut.bytes.data(), cut.reached, 0);
+    ::_exit(0);
+}
+
+// What a gate refuses in a save: the allocation call (a share without one,
+// so its grown tail is written first), and the flush of the file open as
+// `file` (links resolved), for want of room.
+std::filesystem::path refusedFlushOf;
+
+int refusesRoomAndTheFilesFlush(const rw::file_calls::CallAsked& asked)
+{
+    if (asked.call == rw::file_calls::Call::Allocate) return EOPNOTSUPP;
+    return asked.call == rw::file_calls::Call::Flush && opens(asked.fd, refusedFlushOf) ? ENOSPC : 0;
+}
+
+} // namespace
+
+// A diagram's first bytes are the same in every version (its header), and
+// an edit of its notes leaves far more alike: a save cut in its write over
+// the file after 0, one or four blocks equal to the old ones leaves the old
+// version whole, dated anew by the write. Its copy is offered, and named
+// nowhere as another program's: the bytes prove what the cut left, whatever
+// the file's time.
+TEST(CutOffProof, ACutAfterBytesEqualToTheOldOnesIsOfferedWhateverTheFilesTime)
+{
+    for (const bool throughFuse : {false, true}) {
+        for (const size_t equal : {size_t{0}, kBlock, 4 * kBlock}) {
+            const StudentsFolder folder(throughFuse);
+            if (!folder.missing().empty()) {
+                std::cout << "[ SKIPPED  ] on FUSE: " << folder.missing() << "\n";
+                break;
+            }
+            const std::string header(equal, 'h');
+            const std::string oldBytes = header + blocksOf('o', 3, 100);
+            const std::string newBytes = header + blocksOf('n', 3, 100);
+            const std::filesystem::path file = folder.linkedFile("x.LAD", oldBytes);
+            cutInTheFilesWrite = {std::filesystem::canonical(file), newBytes, equal};
+            const auto save = [&] { rw::writeFileReplacing(file, textBytes(newBytes)); };
+            ASSERT_NO_FATAL_FAILURE(cutInAChild(save, cutsInTheFilesWrite, folder.student()));
+            ASSERT_TRUE(contents(file) == oldBytes);
+
+            std::optional<FileAccessAs> student;
+            folder.asStudent(student);
+            const CaughtLog log;
+            const rw::CutOffWrites found = rw::cutOffWritesOf(file);
+            EXPECT_TRUE(copyOf(found.own) == newBytes) << equal << " on " << folder.kind();
+            EXPECT_TRUE(found.unnamed.empty()) << equal << " on " << folder.kind();
+            EXPECT_FALSE(log.says("no longer holds what the cut left")) << equal << " on " << folder.kind();
+        }
+    }
+}
+
+// A save cut off before its first byte, then the student's next save of the
+// teacher's file refused for room on a share without an allocation call:
+// its tail, written first, is taken away again, and the file's time, which
+// only its owner may set, stays moved. The earlier cut-off version is still
+// offered.
+TEST(CutOffProof, ARefusedSaveThatMovedTheFilesTimeHidesNoEarlierCutOff)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's file needs the administrator to make it";
+    QTemporaryDir dir;
+    const std::filesystem::path teachers = teachersFileInAClassShare(dir.path().toStdString());
+    const std::string old = contents(teachers);
+    std::filesystem::last_write_time(teachers, std::filesystem::last_write_time(teachers) - std::chrono::hours(1));
+    const std::string earlier = blocksOf('n', 2);
+    cutBeforeFirstByte = true;
+    cutOffAWriteInPlace(teachers, earlier, kStudent);
+    cutBeforeFirstByte = false;
+    ASSERT_EQ(contents(teachers), old);
+    struct stat before {};
+    ASSERT_EQ(::stat(teachers.c_str(), &before), 0);
+
+    const FileAccessAs student(kStudent, kClassGroup);
+    refusedFlushOf = std::filesystem::canonical(teachers);
+    rw::file_calls::setCallGate(refusesRoomAndTheFilesFlush);
+    const bool saved = rw::writeFileReplacing(teachers, textBytes(blocksOf('b', 3)));
+    rw::file_calls::setCallGate(nullptr);
+    EXPECT_FALSE(saved) << "the save was not refused";
+    struct stat after {};
+    ASSERT_EQ(::stat(teachers.c_str(), &after), 0);
+    EXPECT_FALSE(after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
+        << "the time was not moved";
+    EXPECT_EQ(contents(teachers), old);
+    EXPECT_TRUE(copyOf(rw::cutOffWriteOf(teachers)) == earlier);
 }

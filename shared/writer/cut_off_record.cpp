@@ -1,8 +1,9 @@
-#include "shared/cut_off_record.h"
+#include "shared/writer/cut_off_record.h"
 
-#include "shared/cut_off_copies.h"
+#include "shared/writer/file_calls.h"
+#include "shared/writer/cut_off_copies.h"
 #include "shared/file_names.h"
-#include "shared/mounted_place.h"
+#include "shared/writer/mounted_place.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -99,6 +100,11 @@ std::filesystem::path absoluteOf(const std::filesystem::path& target)
     std::error_code failure;
     const std::filesystem::path absolute = std::filesystem::absolute(target, failure);
     return failure ? target : absolute.lexically_normal();
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& target)
+{
+    return target.parent_path().empty() ? "." : target.parent_path();
 }
 
 Place placeOf(const std::filesystem::path& folder, const std::string& stem)
@@ -239,7 +245,8 @@ std::string encodeRecord(const CutOffRecord& record)
            line("began", std::to_string(record.began)) + line("user", std::to_string(record.user)) +
            line("born-ns", std::to_string(record.bornNs)) + line("old-blocks", digestsHex(record.oldBlocks)) +
            line("old-rest", digestText(record.oldRestPastNewEnd)) + line("place-key", hexOf(record.placeKey)) +
-           line("named", std::to_string(record.named)) + "end\n";
+           line("named", std::to_string(record.named)) + line("later-own-digest", digestText(record.laterOwnDigest)) +
+           "end\n";
 }
 
 namespace {
@@ -282,6 +289,7 @@ bool parseLaterFields(std::map<std::string, std::string, std::less<>>& values, C
     int named = 0;
     if (present("named") && !parseNumber(values["named"], named)) return false;
     record.named = named != 0;
+    if (present("later-own-digest") && !parseDigest(values["later-own-digest"], record.laterOwnDigest)) return false;
     if (present("place-key")) {
         const std::optional<std::string> placeKey = bytesOfHex(values["place-key"]);
         if (!placeKey) return false;
@@ -343,7 +351,7 @@ namespace {
 int64_t bornNsBy(int folder, const char* path, int flags)
 {
     struct statx status {};
-    if (::statx(folder, path, flags | AT_SYMLINK_NOFOLLOW, STATX_BTIME, &status) != 0 ||
+    if (calls::statx(folder, path, flags | AT_SYMLINK_NOFOLLOW, STATX_BTIME, &status) != 0 ||
         (status.stx_mask & STATX_BTIME) == 0)
         return 0;
     return status.stx_btime.tv_sec * 1000000000LL + status.stx_btime.tv_nsec;
@@ -355,12 +363,24 @@ int64_t bornNsOf(int fd) { return bornNsBy(fd, "", AT_EMPTY_PATH); }
 
 int64_t bornNsAt(const std::filesystem::path& path) { return bornNsBy(AT_FDCWD, path.c_str(), 0); }
 
+bool sameBirth(const CutOffRecord& record, int64_t bornNs)
+{
+    return record.bornNs == 0 || bornNs == 0 || record.bornNs == bornNs;
+}
+
+std::filesystem::path recordedFile(const CutOffRecord& record, const std::filesystem::path& folder)
+{
+    // not a program text: the file system's bytes the record keeps
+    const std::filesystem::path recorded = record.path;
+    return record.beside ? folder / recorded.filename() : recorded;
+}
+
 bool readAllFrom(int fd, ByteBuffer& bytes, size_t size)
 {
     bytes.resize(size);
     size_t filled = 0;
     while (filled < size) {
-        const ssize_t got = ::pread(fd, bytes.data() + filled, size - filled, static_cast<off_t>(filled));
+        const ssize_t got = calls::pread(fd, bytes.data() + filled, size - filled, static_cast<off_t>(filled));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;
         filled += static_cast<size_t>(got);
@@ -373,22 +393,23 @@ bool keptByUser(const struct stat& status, uint64_t user)
     return S_ISREG(status.st_mode) && status.st_uid == user && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-std::optional<FoundRecord> recordAt(const Place& place, uint64_t namedUser)
+std::optional<FoundRecord> recordAt(const Place& place, uint64_t namedUser, bool* recordThere)
 {
-    const int fd = ::open(place.record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = calls::open(place.record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (recordThere) *recordThere = fd >= 0 || errno != ENOENT;
     if (fd < 0) return std::nullopt;
     struct stat status {};
     ByteBuffer text;
-    const bool kept = ::fstat(fd, &status) == 0 && keptByUser(status, namedUser);
+    const bool kept = calls::fstat(fd, &status) == 0 && keptByUser(status, namedUser);
     // A writer at work holds its record locked.
-    const bool free = kept && (::flock(fd, LOCK_SH | LOCK_NB) == 0 || errno == ENOLCK);
+    const bool free = kept && (calls::flock(fd, LOCK_SH | LOCK_NB) == 0 || errno == ENOLCK);
     const bool read = free && static_cast<size_t>(status.st_size) <= kLargestRecord &&
                       readAllFrom(fd, text, static_cast<size_t>(status.st_size));
-    ::close(fd);
+    calls::close(fd);
     if (!free) return std::nullopt;
     // Another user's copy is looked at, never opened.
     struct stat copyStatus {};
-    if (::lstat(place.copy.c_str(), &copyStatus) != 0 || !keptByUser(copyStatus, namedUser)) return std::nullopt;
+    if (calls::lstat(place.copy.c_str(), &copyStatus) != 0 || !keptByUser(copyStatus, namedUser)) return std::nullopt;
     FoundRecord found{place, namedUser, std::nullopt};
     if (read) {
         found.record = decodeRecord({reinterpret_cast<const char*>(text.data()), text.size()});
@@ -400,40 +421,55 @@ std::optional<FoundRecord> recordAt(const Place& place, uint64_t namedUser)
     return found;
 }
 
+std::vector<FoundRecord> recordsListedIn(const std::filesystem::path& folder, const std::vector<Listed>& entries,
+                                         std::optional<uint64_t> onlyOf)
+{
+    std::vector<FoundRecord> found;
+    for (const Listed& entry : entries) {
+        const auto named = stemAndUser(entry.name, kRecordTag);
+        if (!named || (onlyOf && named->second != *onlyOf)) continue;
+        // not a program text: a name the folder's listing gave
+        if (auto record = recordAt(placeOf(folder, named->first), named->second)) found.push_back(*record);
+    }
+    return found;
+}
+
 namespace {
 
 // Moves the file at `from` to the name `to`, never over a file there: false
 // when it could not be.
 bool moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (calls::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     // A file system without the flag (NFS, many FUSE ones): a second name, then the first goes.
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
-    if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()) == 0;
+    if (calls::link(from.c_str(), to.c_str()) == 0) return calls::unlink(from.c_str()) == 0;
     // Nor second names: the name looked at first.
     struct stat there {};
     if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return false;
-    if (::lstat(to.c_str(), &there) == 0) {
+    if (calls::lstat(to.c_str(), &there) == 0) {
         errno = EEXIST;
         return false;
     }
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    return calls::rename(from.c_str(), to.c_str()) == 0;
 }
 
 } // namespace
 
-void removePlace(const Place& place)
+bool removePlace(const Place& place)
 {
-    ::unlink(place.copy.c_str());
-    ::unlink(place.record.c_str());
+    // A copy that cannot go keeps its record.
+    if (calls::unlink(place.copy.c_str()) != 0 && errno != ENOENT) return false;
+    calls::unlink(place.record.c_str());
     const auto named = stemAndUser(place.record.filename().native(), kRecordTag);
-    if (!named || stemAndNumber(named->first).second != 0) return;
+    if (!named || stemAndNumber(named->first).second != 0) return true;
     const std::filesystem::path folder = place.record.parent_path();
     const std::vector<std::string> numbered = numberedStemsIn(folder, named->first);
-    if (numbered.empty()) return;
+    if (numbered.empty()) return true;
     // The copy first: a record is looked at only beside its copy.
     const Place lowest = placeOf(folder, numbered.front());
     if (moveWithoutReplacing(lowest.copy, place.copy)) moveWithoutReplacing(lowest.record, place.record);
+    return true;
 }
 
 // ---- the keeping of the copy and its record
@@ -449,20 +485,20 @@ bool writeRecord(const Place& place, const CutOffRecord& record, int& lockHolder
     bool ignored = false;
     const int fd = createTemporaryBeside(place.record, std::nullopt, temporary, ignored);
     if (fd < 0) return false;
-    lockHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    lockHolder = calls::duplicate(fd);
     const std::string text = encodeRecord(record);
     // Readable by all: another user's open tells of it, never trusting it.
     const bool written =
-        ::fchmod(fd, 0644) == 0 &&
+        calls::fchmod(fd, 0644) == 0 &&
         writeAll(fd, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, FileFlush::BeforeRename);
     const int writeErrno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (written && closed && ::rename(temporary.c_str(), place.record.c_str()) == 0 &&
+    const bool closed = calls::close(fd) == 0;
+    if (written && closed && calls::rename(temporary.c_str(), place.record.c_str()) == 0 &&
         flushFolder(place.record.parent_path()))
         return true;
     const int failure = written ? errno : writeErrno;
-    ::unlink(temporary.c_str());
-    if (lockHolder >= 0) ::close(lockHolder);
+    calls::unlink(temporary.c_str());
+    if (lockHolder >= 0) calls::close(lockHolder);
     lockHolder = -1;
     errno = failure;
     return false;
@@ -474,23 +510,77 @@ bool rewriteRecord(const Place& place, const CutOffRecord& record)
 {
     int lockHolder = -1;
     if (!writeRecord(place, record, lockHolder)) return false;
-    if (lockHolder >= 0) ::close(lockHolder);
+    if (lockHolder >= 0) calls::close(lockHolder);
     return true;
+}
+
+bool amendRecord(const Place& place, uint64_t user, const std::function<bool(CutOffRecord&)>& change)
+{
+    std::optional<FoundRecord> found = recordAt(place, user);
+    if (!found || !found->record || !change(*found->record)) return false;
+    if (rewriteRecord(place, *found->record)) return true;
+    logLine("A cut-off save's record '" + pathText(place.record) + "' could not be written anew.");
+    return false;
 }
 
 namespace {
 
 // Moves the whole copy at `temporary` to the copy's name of `place`, never
-// over a file there, unless a record is left there without a copy: false
-// (errno EEXIST when the place is taken).
+// over a file there, nor beside a record there: false (errno EEXIST when
+// the place is taken).
 bool claimPlace(const std::filesystem::path& temporary, const Place& place)
 {
     struct stat record {};
-    if (::lstat(place.record.c_str(), &record) == 0) {
+    if (calls::lstat(place.record.c_str(), &record) == 0) {
         errno = EEXIST;
         return false;
     }
     return moveWithoutReplacing(temporary, place.copy);
+}
+
+// Whether the file at `path` is gone (none of that name).
+bool missing(const std::filesystem::path& path)
+{
+    struct stat status {};
+    return calls::lstat(path.c_str(), &status) != 0 && errno == ENOENT;
+}
+
+// Whether the file at `path` is kept as `user`'s alone (keptByUser).
+bool keptAt(const std::filesystem::path& path, uint64_t user)
+{
+    struct stat status {};
+    return calls::lstat(path.c_str(), &status) == 0 && keptByUser(status, user);
+}
+
+// Mends the stem's place in `folder` where a cut left half of it, so that a
+// look at its record finds the numbered places again: removePlace cut
+// between its two unlinks left the record without its copy, which goes; its
+// renumbering cut between its two moves left the lowest numbered copy there
+// without its record, which follows it. A copy kept there without any
+// record (its writer cut off before the record was made) moves to a free
+// number, kept as it is. Only `user`'s files, none of another's.
+void mendStemsPlace(const std::filesystem::path& folder, const std::string& stem, uint64_t user)
+{
+    const Place place = placeOf(folder, stem);
+    const bool copyMissing = missing(place.copy);
+    if (copyMissing) {
+        if (keptAt(place.record, user)) calls::unlink(place.record.c_str());
+        return;
+    }
+    if (!missing(place.record) || !keptAt(place.copy, user)) return;
+    const std::vector<std::string> numbered = numberedStemsIn(folder, stem);
+    if (!numbered.empty()) {
+        const Place lowest = placeOf(folder, numbered.front());
+        if (missing(lowest.copy) && keptAt(lowest.record, user)) {
+            moveWithoutReplacing(lowest.record, place.record);
+            return;
+        }
+    }
+    const unsigned last = numbered.empty() ? 1 : stemAndNumber(numbered.back()).second;
+    for (unsigned number = last + 1; number <= last + kMostPlaces; ++number)
+        if (moveWithoutReplacing(place.copy, placeOf(folder, stem + "-" + std::to_string(number)).copy) ||
+            errno != EEXIST)
+            return;
 }
 
 // The new bytes written whole into a temporary file, flushed, then given the
@@ -508,12 +598,16 @@ std::optional<Place> writeCopy(const std::filesystem::path& target, const std::f
     const int fd = createTemporaryBeside(place.copy, std::nullopt, temporary, ignored);
     if (fd < 0) return std::nullopt;
     struct stat made {};
-    const bool written = ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes, flush) && ::fstat(fd, &made) == 0;
+    const bool written = calls::fchmod(fd, 0600) == 0 && writeAll(fd, bytes, flush) && calls::fstat(fd, &made) == 0;
     began = made.st_mtim.tv_sec;
     const int writeErrno = errno;
-    const bool closed = ::close(fd) == 0;
+    const bool closed = calls::close(fd) == 0;
     reachStep(InPlaceStep::CopyWritten, target);
     bool claimed = written && closed && claimPlace(temporary, place);
+    if (written && closed && !claimed && errno == EEXIST) {
+        mendStemsPlace(folder, stem, fileSystemUser());
+        claimed = claimPlace(temporary, place);
+    }
     for (unsigned number = 0; written && closed && !claimed && errno == EEXIST && number < kMostPlaces;) {
         if (number == 0) {
             const std::vector<std::string> numbered = numberedStemsIn(folder, stem);
@@ -524,8 +618,8 @@ std::optional<Place> writeCopy(const std::filesystem::path& target, const std::f
     }
     if (claimed && (flush == FileFlush::Deferred || flushFolder(folder))) return place;
     const int failure = written && closed ? errno : writeErrno;
-    ::unlink(temporary.c_str());
-    if (claimed) ::unlink(place.copy.c_str());
+    calls::unlink(temporary.c_str());
+    if (claimed) calls::unlink(place.copy.c_str());
     errno = failure;
     return std::nullopt;
 }
@@ -542,55 +636,12 @@ bool keepAt(const std::filesystem::path& folder, const std::string& stem, const 
         return true;
     }
     const int failure = errno;
-    ::unlink(place->copy.c_str());
+    calls::unlink(place->copy.c_str());
     errno = failure;
     return false;
 }
 
-std::filesystem::path folderOf(const std::filesystem::path& target)
-{
-    return target.parent_path().empty() ? "." : target.parent_path();
-}
-
-// Whether `record` may name the file `over` (same identity where the record
-// keeps one): a new file given a removed file's inode number is not it.
-bool sameBirth(const CutOffRecord& record, const FileWrittenOver& over)
-{
-    return record.bornNs == 0 || over.bornNs == 0 || record.bornNs == over.bornNs;
-}
-
 } // namespace
-
-std::vector<KeptCopy> earlierCutOffsHeld(const FileWrittenOver& over)
-{
-    const uid_t user = fileSystemUser();
-    std::vector<KeptCopy> held;
-    const auto lookAt = [&](const std::filesystem::path& folder, const std::string& stem) {
-        std::vector<FoundRecord> found;
-        if (auto own = recordAt(placeOf(folder, stem), user)) found.push_back(*own);
-        if (found.empty()) return; // numbered places are there only beside the stem's own
-        for (const std::string& numbered : numberedStemsIn(folder, stem))
-            if (auto record = recordAt(placeOf(folder, numbered), user)) found.push_back(*record);
-        // Numbered first: the stem's own goes last, so the lowest numbered
-        // left takes its name.
-        for (auto at = found.rbegin(); at != found.rend(); ++at) {
-            if (!at->record || !sameBirth(*at->record, over)) continue;
-            const CutOffState state = stateOf(*at->record, over.old, over.status, at->place.copy);
-            if (state == CutOffState::Completed || holdsWhatTheCutLeft(state))
-                held.push_back({at->place.copy, at->place.record, holdsWhatTheCutLeft(state)});
-        }
-    };
-    lookAt(folderOf(over.target), besideStem(over.target, over.status, over.stable, user));
-    const std::filesystem::path elsewhere = copiesElsewhere();
-    if (elsewhere.empty()) return held;
-    // There by the file's key where its folder takes no new file, or by its
-    // path as an earlier run kept it.
-    if (!folderTakesNewFiles(folderOf(over.target)))
-        if (const std::string placeKey = mountedPlaceKey(over.target); !placeKey.empty())
-            lookAt(elsewhere, elsewhereStem(placeKey, user));
-    lookAt(elsewhere, elsewhereStem(absoluteOf(over.target).native(), user));
-    return held;
-}
 
 bool keepNewCopy(const FileWrittenOver& over, const struct stat& roomMade, std::span<const uint8_t> bytes,
                  FileFlush flush, KeptCopy& kept, int& lockHolder)
@@ -620,13 +671,26 @@ bool keepNewCopy(const FileWrittenOver& over, const struct stat& roomMade, std::
 
 void removeCopy(const KeptCopy& kept)
 {
-    ::unlink(kept.copy.c_str());
-    if (!kept.record.empty()) ::unlink(kept.record.c_str());
+    calls::unlink(kept.copy.c_str());
+    if (!kept.record.empty()) calls::unlink(kept.record.c_str());
 }
 
-void removeCopies(const std::vector<KeptCopy>& copies)
+void settleEarlierCopies(const std::vector<KeptCopy>& copies, std::span<const uint8_t> written)
 {
-    for (const KeptCopy& copy : copies) removePlace({copy.copy, copy.record});
+    const uid_t user = fileSystemUser();
+    std::optional<ContentDigest> digest;
+    for (const KeptCopy& copy : copies) {
+        if (!copy.writtenOver) {
+            removePlace({copy.copy, copy.record});
+            continue;
+        }
+        if (!digest) digest = contentDigestOf(written);
+        amendRecord({copy.copy, copy.record}, user, [&digest](CutOffRecord& record) {
+            if (record.named || record.laterOwnDigest == *digest) return false;
+            record.laterOwnDigest = *digest;
+            return true;
+        });
+    }
 }
 
 } // namespace file_write

@@ -1,8 +1,9 @@
-#include "shared/cut_off_copies.h"
+#include "shared/writer/cut_off_copies.h"
 
-#include "shared/write_leftovers.h"
+#include "shared/writer/file_calls.h"
+#include "shared/writer/write_leftovers.h"
 #include "tests/fuse_folder.h"
-#include "tests/shared/writer_test_support.h"
+#include "tests/shared/writer/writer_test_support.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -52,6 +55,51 @@ void dateAhead(const std::filesystem::path& path, std::chrono::minutes ahead)
 
 const std::string kOld(3000, 'o');
 const std::string kNew = std::string(2000, 'n') + " the edit";
+
+// The calls through the writer's door while one lives: how many in all, and
+// how often each name was opened.
+class CallsCounted {
+public:
+    CallsCounted()
+    {
+        counted() = this;
+        rw::file_calls::setCallGate(&CallsCounted::count);
+    }
+    ~CallsCounted()
+    {
+        rw::file_calls::setCallGate(nullptr);
+        counted() = nullptr;
+    }
+    CallsCounted(const CallsCounted&) = delete;
+    CallsCounted& operator=(const CallsCounted&) = delete;
+
+    int total() const { return total_; }
+    int opensOf(const std::filesystem::path& path) const
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = opens_.find(path.string());
+        return found == opens_.end() ? 0 : found->second;
+    }
+
+private:
+    static CallsCounted*& counted()
+    {
+        static CallsCounted* current = nullptr;
+        return current;
+    }
+    static int count(const rw::file_calls::CallAsked& asked)
+    {
+        CallsCounted& calls = *counted();
+        const std::lock_guard lock(calls.mutex_);
+        ++calls.total_;
+        if (asked.call == rw::file_calls::Call::Open) ++calls.opens_[asked.path];
+        return 0;
+    }
+
+    mutable std::mutex mutex_;
+    int total_ = 0;
+    std::map<std::string, int> opens_;
+};
 
 // A folder passed through FUSE holding "x.LAD" and a second name of it, the
 // file's write in place cut off and the folder then mounted again.
@@ -120,6 +168,62 @@ TEST_F(CutOffOnAFuseFolder, TheOtherNameOfAHardLinkedFileIsOfferedTheCopyButNeve
     EXPECT_EQ(copiesIn(home.path()).size(), 2u) << "the guess removed the copy";
     EXPECT_FALSE(rw::cutOffWriteOf(file));
     EXPECT_EQ(copiesIn(home.path()), std::vector<std::string>{});
+}
+
+// On a network home every call is a round trip: the open's look for a
+// cut-off save reads the file and the copy its proof needs once each, whole,
+// in a few calls beside; the program's own read of such a file finishes the
+// write with the copy as its proof read it, and one it may no longer write
+// is read from that copy, which is read no more.
+TEST_F(CutOffOnAFuseFolder, TheFindingAndTheFinishingReadTheFileAndItsCopyInFewWholeReads)
+{
+    std::filesystem::path copy;
+    {
+        const CallsCounted calls;
+        const std::optional<rw::CutOffWrite> offered = rw::cutOffWriteOf(file);
+        ASSERT_TRUE(offered);
+        copy = offered->copy;
+        EXPECT_EQ(calls.opensOf(file), 1);
+        EXPECT_EQ(calls.opensOf(copy), 1);
+        // Its status, the folder's listing (a file of two names), the record
+        // (open, status, lock, read, close) and its copy's status, the look
+        // for a running save's mark at each of its four names, the file and
+        // the copy (open, lock, status, read, close).
+        EXPECT_LE(calls.total(), 26);
+    }
+    const CallsCounted calls;
+    const rw::WholeFileRead read = rw::readOwnFile(file);
+    EXPECT_EQ(std::string(read.bytes.begin(), read.bytes.end()), kNew);
+    EXPECT_EQ(contents(file), kNew);
+    EXPECT_EQ(calls.opensOf(copy), 1) << "the copy read again after its proof";
+    EXPECT_EQ(calls.opensOf(file), 2) << "read, then read again held, to be finished";
+    // The finishing is a save in place: each of its looks for marks asks
+    // all four names, and it takes and lets go its own mark.
+    EXPECT_LE(calls.total(), 110);
+}
+
+TEST(CutOffCopies, AnOwnFileThatCannotBeFinishedIsReadFromItsCopyAsItsProofReadIt)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "a file its user may not write needs the administrator's test to act as the user";
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    ASSERT_EQ(::chown(folder.c_str(), kStudent, kClassGroup), 0);
+    const std::filesystem::path file = folder / "Relaywright.ini";
+    std::filesystem::path copy;
+    {
+        const FileAccessAs student(kStudent, kClassGroup);
+        linkedFile(file, kOld);
+    }
+    cutOffAWriteInPlace(file, kNew, kStudent);
+    const FileAccessAs student(kStudent, kClassGroup);
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    const std::optional<rw::CutOffWrite> offered = rw::cutOffWriteOf(file);
+    ASSERT_TRUE(offered);
+    const CallsCounted calls;
+    const rw::WholeFileRead read = rw::readOwnFile(file);
+    EXPECT_EQ(std::string(read.bytes.begin(), read.bytes.end()), kNew);
+    EXPECT_NE(contents(file), kNew) << "a file its user may not write";
+    EXPECT_EQ(calls.opensOf(offered->copy), 1) << "the copy read again after its proof";
 }
 
 // Two unrelated handouts of one size on a FUSE home with coarse times,
@@ -251,12 +355,15 @@ TEST(CutOffCopies, ACopyBesideAFileWhoseServerClockRunsAheadIsKeptAndOffered)
     EXPECT_EQ(copyOf(rw::cutOffWriteOf(file)), kNew);
 }
 
-// Another program writes the file whole two minutes after the cut (the old
-// version restored, or another one): the copy is not offered, it is kept,
-// and the log names it. The file holding the copy's version takes it away.
+// Another program writes the file whole two minutes after the cut: the copy
+// is not offered, it is kept, and the log names it; but the old version
+// written back is what a cut in the write of bytes equal to the old ones
+// leaves too, and is offered its copy as that. The file holding the copy's
+// version takes it away.
 TEST(CutOffCopies, AFileRewrittenByAnotherProgramAfterTheCutIsNotOfferedItsCopy)
 {
     for (const std::string& rewritten : {kOld, std::string("the teacher's own version")}) {
+        const bool offered = rewritten == kOld;
         QTemporaryDir dir;
         const std::filesystem::path folder = dir.path().toStdString();
         const std::filesystem::path file = folder / "x.LAD";
@@ -268,9 +375,9 @@ TEST(CutOffCopies, AFileRewrittenByAnotherProgramAfterTheCutIsNotOfferedItsCopy)
         dateAhead(file, std::chrono::minutes(2));
 
         const CaughtLog log;
-        EXPECT_FALSE(rw::cutOffWriteOf(file)) << rewritten.size();
+        EXPECT_EQ(copyOf(rw::cutOffWriteOf(file)), offered ? kNew : "") << rewritten.size();
         EXPECT_TRUE(std::filesystem::exists(cutOff->copy));
-        EXPECT_TRUE(log.names(cutOff->copy)) << rewritten.size();
+        EXPECT_EQ(log.names(cutOff->copy), !offered) << rewritten.size();
         rw::removeStaleTemporaries(file);
         EXPECT_EQ(copiesIn(folder).size(), 2u) << rewritten.size();
 
@@ -350,4 +457,64 @@ TEST(CutOffCopies, ASettingsFileFinishedTwiceAtOnceEndsAsTheNewerVersion)
     rw::removeStaleTemporariesIn(folder);
     EXPECT_EQ(contents(settings), newer);
     EXPECT_EQ(copiesIn(folder), std::vector<std::string>{});
+}
+
+namespace {
+
+// A cut in the renumbering of copies (forgetCutOffWrite of the stem's own
+// while a numbered one is kept): between its two unlinks, or between its
+// two renames.
+int cutsAtTheRecordsUnlink(const rw::file_calls::CallAsked& asked)
+{
+    if (asked.call == rw::file_calls::Call::Unlink && std::string_view(asked.path).ends_with(".~rwcut")) ::_exit(0);
+    return 0;
+}
+
+int cutsAtTheRecordsRename(const rw::file_calls::CallAsked& asked)
+{
+    if (asked.call == rw::file_calls::Call::Rename && std::string_view(asked.path).ends_with(".~rwcut")) ::_exit(0);
+    return 0;
+}
+
+} // namespace
+
+// The student's own one-name diagram of a group the student is not in (so
+// written in place, its open looking only at the fixed names of its
+// copies): two saves cut off, the first copy then deleted, and that cut
+// between its two unlinks (the second copy is still offered) or its two
+// renames, leaving a stray file at a fixed name. A save cut off after that
+// is offered at the next open, and every copy is still there.
+TEST(CutOffCopies, ACutInTheRenumberingOfCopiesHidesNoLaterCutOff)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of a group the user is not in needs the administrator";
+    for (const auto gate : {cutsAtTheRecordsUnlink, cutsAtTheRecordsRename}) {
+        const bool atUnlink = gate == cutsAtTheRecordsUnlink;
+        QTemporaryDir dir;
+        const std::filesystem::path base = dir.path().toStdString();
+        ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+        const std::filesystem::path folder = base / "own";
+        std::filesystem::create_directories(folder);
+        ASSERT_EQ(::chown(folder.c_str(), kStudent, kClassGroup), 0);
+        const std::filesystem::path file = folder / "plan.LAD";
+        std::ofstream(file) << kOld;
+        ASSERT_EQ(::chown(file.c_str(), kStudent, kClassGroup + 1), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+        cutOffAWriteInPlace(file, kNew + " 2", kStudent);
+        cutOffAWriteInPlace(file, kNew + " 3", kStudent);
+        std::filesystem::path stemsCopy;
+        for (const std::string& name : copiesIn(folder))
+            if (name.ends_with(".~rwsaved") && name.find('-') == std::string::npos) stemsCopy = folder / name;
+        ASSERT_FALSE(stemsCopy.empty());
+        ASSERT_NO_FATAL_FAILURE(cutInAChild([&] { rw::forgetCutOffWrite(stemsCopy); }, gate, kStudent));
+        if (atUnlink) {
+            // The stem's record left without its copy: the numbered copy is still found.
+            const FileAccessAs student(kStudent, kClassGroup);
+            EXPECT_TRUE(copyOf(rw::cutOffWriteOf(file)) == kNew + " 3");
+        }
+
+        cutOffAWriteInPlace(file, kNew + " 4", kStudent);
+        const FileAccessAs student(kStudent, kClassGroup);
+        EXPECT_TRUE(copyOf(rw::cutOffWriteOf(file)) == kNew + " 4") << (atUnlink ? "unlink" : "rename");
+        EXPECT_EQ(copiesIn(folder).size(), 4u) << (atUnlink ? "unlink" : "rename");
+    }
 }

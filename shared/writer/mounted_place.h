@@ -19,8 +19,9 @@ namespace rw {
 // file system is mounted: where the mount's source names a place (an NFS,
 // SMB or sshfs server and its path, a disk, a folder passed through), that
 // source, the mount's root in it and the path inside the mount; elsewhere
-// (tmpfs, most FUSE file systems, which name every mount alike) the
-// resolved path, so that two such mounts are never one key. Told from the
+// (tmpfs, most FUSE file systems, which name every mount alike, by a word or
+// by the FUSE device "/dev/fuse") the resolved path, so that two such
+// mounts are never one key. Told from the
 // file's mount (statx's mount id) and the system's table of mounts. Empty
 // when the file's folder cannot be resolved.
 std::string mountedPlaceKey(const std::filesystem::path& file);

@@ -1,8 +1,9 @@
-#include "shared/file_replace.h"
+#include "shared/writer/file_replace.h"
 
+#include "shared/writer/file_calls.h"
 #include "shared/file_names.h"
-#include "shared/file_write_parts.h"
-#include "shared/write_mark.h"
+#include "shared/writer/file_write_parts.h"
+#include "shared/writer/write_mark.h"
 
 #include <algorithm>
 #include <atomic>
@@ -44,9 +45,9 @@ std::string cutName(const std::string& name, size_t bytes)
 bool keepGroupAndMode(int fd, const struct stat& created, const struct stat& replaced)
 {
     bool kept = true;
-    if (created.st_gid != replaced.st_gid) kept = ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) == 0;
+    if (created.st_gid != replaced.st_gid) kept = calls::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) == 0;
     if ((created.st_mode & 07777) != (replaced.st_mode & 07777))
-        kept = ::fchmod(fd, replaced.st_mode & 07777) == 0 && kept;
+        kept = calls::fchmod(fd, replaced.st_mode & 07777) == 0 && kept;
     return kept;
 }
 
@@ -55,7 +56,7 @@ bool keepGroupAndMode(int fd, const struct stat& created, const struct stat& rep
 bool flushToDisk(int fd)
 {
     ++flushes;
-    return ::fsync(fd) == 0;
+    return calls::fsync(fd) == 0;
 }
 
 std::string temporaryName(const std::string& targetName, const std::string& number)
@@ -102,7 +103,7 @@ std::filesystem::path finalTarget(const std::filesystem::path& path, std::option
     std::filesystem::path target = path;
     for (int link = 0; link <= kMostLinks; ++link) {
         struct stat found {};
-        if (::lstat(target.c_str(), &found) != 0) {
+        if (calls::lstat(target.c_str(), &found) != 0) {
             if (errno != ENOENT) refusal = errno;
             return target;
         }
@@ -131,7 +132,7 @@ std::filesystem::path finalTarget(const std::filesystem::path& path, std::option
 bool namesFile(const std::filesystem::path& path, const struct stat& opened)
 {
     struct stat named {};
-    return ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+    return calls::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
 int createTemporaryBeside(const std::filesystem::path& target, const std::optional<struct stat>& replaced,
@@ -142,18 +143,18 @@ int createTemporaryBeside(const std::filesystem::path& target, const std::option
     thread_local std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = target.parent_path() / temporaryName(target.filename().native(), randomNumber(random));
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const int fd = calls::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0) {
             if (errno != EEXIST) return -1;
             continue;
         }
-        ::flock(fd, LOCK_EX);
+        calls::flock(fd, LOCK_EX);
         struct stat created {};
-        if (::fstat(fd, &created) == 0 && namesFile(temporary, created)) {
+        if (calls::fstat(fd, &created) == 0 && namesFile(temporary, created)) {
             kept = !replaced || keepGroupAndMode(fd, created, *replaced);
             return fd;
         }
-        ::close(fd);
+        calls::close(fd);
     }
     errno = EEXIST;
     return -1;
@@ -166,9 +167,9 @@ bool writeAll(int fd, std::span<const uint8_t> bytes, FileFlush flush)
 
 int openToLock(const std::filesystem::path& path)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = calls::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS)) return fd;
-    return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    return calls::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
 void describeFailure(std::string* error, const char* what, const std::filesystem::path& path, int errnoValue)
@@ -184,15 +185,15 @@ void noteWrittenStamp(int fd, FileStamp* written)
 {
     if (!written) return;
     struct stat status {};
-    *written = ::fstat(fd, &status) == 0 ? fileStampOf(status) : FileStamp{};
+    *written = calls::fstat(fd, &status) == 0 ? fileStampOf(status) : FileStamp{};
 }
 
 bool flushFolder(const std::filesystem::path& folder)
 {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = calls::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool flushed = flushToDisk(fd);
-    return ::close(fd) == 0 && flushed;
+    return calls::close(fd) == 0 && flushed;
 }
 
 } // namespace file_write
@@ -206,9 +207,9 @@ using namespace file_write;
 int openingRefusal(const std::filesystem::path& path)
 {
     // Non-blocking: a pipe in the file's place does not hold the save up.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = calls::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
-        ::close(fd);
+        calls::close(fd);
         return 0;
     }
     return errno == ENOENT ? 0 : errno;
@@ -250,8 +251,8 @@ int copyExtendedAttributes(const std::filesystem::path& from, int fd, bool& hadA
     hadAccessList = false;
     std::vector<char> names(1024);
     ssize_t length = 0;
-    while ((length = ::listxattr(from.c_str(), names.data(), names.size())) < 0 && errno == ERANGE) {
-        const ssize_t needed = ::listxattr(from.c_str(), nullptr, 0);
+    while ((length = calls::listxattr(from.c_str(), names.data(), names.size())) < 0 && errno == ERANGE) {
+        const ssize_t needed = calls::listxattr(from.c_str(), nullptr, 0);
         if (needed < 0) return errno;
         names.resize(static_cast<size_t>(needed) + 1);
     }
@@ -260,11 +261,11 @@ int copyExtendedAttributes(const std::filesystem::path& from, int fd, bool& hadA
     for (const char* name = names.data(); name < names.data() + length; name += std::strlen(name) + 1) {
         if (std::strcmp(name, kAccessListName) == 0) hadAccessList = true;
         failed = name;
-        const ssize_t size = ::getxattr(from.c_str(), name, nullptr, 0);
+        const ssize_t size = calls::getxattr(from.c_str(), name, nullptr, 0);
         if (size < 0) return errno;
         value.resize(static_cast<size_t>(size));
-        const ssize_t got = ::getxattr(from.c_str(), name, value.data(), value.size());
-        if (got < 0 || ::fsetxattr(fd, name, value.data(), static_cast<size_t>(got), 0) != 0) return errno;
+        const ssize_t got = calls::getxattr(from.c_str(), name, value.data(), value.size());
+        if (got < 0 || calls::fsetxattr(fd, name, value.data(), static_cast<size_t>(got), 0) != 0) return errno;
     }
     failed.clear();
     return 0;
@@ -300,7 +301,7 @@ bool folderHasDefaultAccessList(const std::filesystem::path& folder)
     const std::lock_guard lock(guard);
     const auto found = known.find(folder);
     if (found != known.end()) return found->second;
-    const bool has = ::getxattr(folder.empty() ? "." : folder.c_str(), "system.posix_acl_default", nullptr, 0) > 0;
+    const bool has = calls::getxattr(folder.empty() ? "." : folder.c_str(), "system.posix_acl_default", nullptr, 0) > 0;
     known.emplace(folder, has);
     return has;
 }
@@ -320,7 +321,7 @@ RenameLoss keepExtendedAttributes(const std::filesystem::path& target, int fd)
     if (const int failure = copyExtendedAttributes(target, fd, hadAccessList, failed); failure != 0)
         return {attributeWording(failed), failure};
     if (!hadAccessList && folderHasDefaultAccessList(target.parent_path()) &&
-        ::fremovexattr(fd, kAccessListName) != 0 && errno != ENODATA)
+        calls::fremovexattr(fd, kAccessListName) != 0 && errno != ENODATA)
         return {"the folder's access list it never had", errno};
     return {};
 }
@@ -330,11 +331,15 @@ RenameLoss keepExtendedAttributes(const std::filesystem::path& target, int fd)
 // none, whatever the folder's default); false with `loss` set when the new
 // file could not be given them (nothing is then changed), or with
 // `folderRefused` set when the folder takes no new file of this user's,
-// else false when the write failed. `stamp` gets the new file's stamp once
-// renamed (a rename changes its change time), before the lock goes.
+// else false when the write failed. Where `mark` is held, it is asked right
+// before the rename: one another writer took over while this one stalled
+// refuses it ("being saved by another program"), so no save made meanwhile
+// is renamed over. `stamp` gets the new file's stamp once renamed (a rename
+// changes its change time), before the lock goes.
 bool writeByRename(const std::filesystem::path& path, const std::filesystem::path& target,
                    const std::optional<struct stat>& replaced, std::span<const uint8_t> bytes, std::string* error,
-                   FileFlush flush, RenameLoss& loss, bool& folderRefused, FileStamp* stamp)
+                   FileFlush flush, const WriteMarkHold& mark, RenameLoss& loss, bool& folderRefused,
+                   FileStamp* stamp)
 {
     std::filesystem::path temporary;
     bool kept = false;
@@ -352,28 +357,28 @@ bool writeByRename(const std::filesystem::path& path, const std::filesystem::pat
     // file has its final name, so a clean-up in another instance never sees
     // a finished file unlocked; closing the first still reports what the
     // disk could not take before anything is renamed.
-    const int lockHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    const int lockHolder = calls::duplicate(fd);
     if (!kept) loss = {"its group or its permissions", EPERM};
     else if (replaced) loss = keepExtendedAttributes(target, fd);
     const bool lost = !loss.what.empty();
     const bool written = !lost && writeAll(fd, bytes, flush);
     const int writeErrno = errno;
-    const bool closed = ::close(fd) == 0;
+    const bool closed = calls::close(fd) == 0;
     const int closeErrno = errno;
     const auto fail = [&](const char* what, int errnoValue) {
         if (lost) describeLoss(error, path, loss.what, loss.errnoValue);
         else describeFailure(error, what, path, errnoValue);
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        if (lockHolder >= 0) ::close(lockHolder);
+        calls::unlink(temporary.c_str());
+        if (lockHolder >= 0) calls::close(lockHolder);
         return false;
     };
     if (lost) return fail("written", 0);
     if (!written) return fail("written", writeErrno);
     if (!closed) return fail("written", closeErrno);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("replaced", errno);
+    if (!mark.stillHeld()) return fail("written", EBUSY);
+    if (calls::rename(temporary.c_str(), target.c_str()) != 0) return fail("replaced", errno);
     noteWrittenStamp(lockHolder, stamp);
-    if (lockHolder >= 0) ::close(lockHolder);
+    if (lockHolder >= 0) calls::close(lockHolder);
     return true;
 }
 
@@ -387,7 +392,7 @@ bool writeByRename(const std::filesystem::path& path, const std::filesystem::pat
 int holdFileToReplace(const std::filesystem::path& target, std::optional<struct stat>& replaced, int& refusal)
 {
     refusal = 0;
-    const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = calls::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) replaced.reset();
         else if (errno != EACCES && errno != EPERM) refusal = errno;
@@ -396,11 +401,11 @@ int holdFileToReplace(const std::filesystem::path& target, std::optional<struct 
     bool waited = false;
     refusal = holdWholeFile(fd, false, &waited);
     struct stat held {};
-    if (refusal == 0 && ::fstat(fd, &held) != 0) refusal = errno;
+    if (refusal == 0 && calls::fstat(fd, &held) != 0) refusal = errno;
     const bool same = held.st_dev == replaced->st_dev && held.st_ino == replaced->st_ino;
     if (refusal == 0 && (!same || (waited && !namesFile(target, held)))) refusal = EBUSY;
     if (refusal != 0) {
-        ::close(fd);
+        calls::close(fd);
         return -1;
     }
     replaced = held;
@@ -412,13 +417,13 @@ int holdFileToReplace(const std::filesystem::path& target, std::optional<struct 
 bool changedSinceUnheld(KnownVersion& known, const std::filesystem::path& target, const struct stat& replaced)
 {
     if (known.stamp == fileStampOf(replaced)) return false;
-    const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = calls::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         known.foundChanged = errno != ENOENT;
         return known.foundChanged;
     }
     const bool changed = changedSince(known, fd, replaced);
-    ::close(fd);
+    calls::close(fd);
     return changed;
 }
 
@@ -483,21 +488,23 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
     WriteMarkHold mark;
     if (refusal == 0 && held >= 0 && onSharedFileSystem(target, *replaced)) refusal = mark.take(target, *replaced);
     if (refusal != 0) {
-        if (held >= 0) ::close(held);
+        if (held >= 0) calls::close(held);
         describeFailure(error, "written", path, refusal);
+        nameMarkThatRefused(error, mark);
         return false;
     }
     if (onlyOver && replaced &&
         (held >= 0 ? changedSince(*onlyOver, held, *replaced) : changedSinceUnheld(*onlyOver, target, *replaced))) {
-        if (held >= 0) ::close(held);
+        if (held >= 0) calls::close(held);
         describeChangedSince(error, path);
         return false;
     }
     RenameLoss loss;
     bool folderRefused = false;
-    const bool renamed = writeByRename(path, target, replaced, bytes, error, flush, loss, folderRefused, written);
+    const bool renamed =
+        writeByRename(path, target, replaced, bytes, error, flush, mark, loss, folderRefused, written);
     // Let go before a write in place takes the file for itself.
-    if (held >= 0) ::close(held);
+    if (held >= 0) calls::close(held);
     mark.letGo();
     if (renamed || !folderRefused || !replaced || !S_ISREG(replaced->st_mode)) return renamed;
     // The folder's rights changed since they were asked: the rule learns it
@@ -509,15 +516,15 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
 
 bool overwriteScratchFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = calls::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         describeFailure(error, "written", path, errno);
         return false;
     }
     const bool written =
-        writeAll(fd, bytes, FileFlush::Deferred) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+        writeAll(fd, bytes, FileFlush::Deferred) && calls::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
     const int writeErrno = errno;
-    const bool closed = ::close(fd) == 0;
+    const bool closed = calls::close(fd) == 0;
     const int closeErrno = errno;
     if (!written) describeFailure(error, "written", path, writeErrno);
     else if (!closed) describeFailure(error, "written", path, closeErrno);
@@ -528,7 +535,7 @@ bool writeAllBytes(int fd, std::span<const uint8_t> bytes)
 {
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t written = calls::write(fd, bytes.data() + done, bytes.size() - done);
         if (written < 0 && errno == EINTR) continue;
         if (written == 0) errno = ENOSPC; // the system wrote nothing and gave no error
         if (written <= 0) return false;
@@ -545,16 +552,16 @@ std::optional<int64_t> fileServerSeconds(const std::filesystem::path& folder)
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::filesystem::path probe = folder / temporaryName("clock", randomNumber(random));
         // not a program text: a name of the writer's own, digits and its tag
-        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = calls::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno != EEXIST) return std::nullopt;
             continue;
         }
         struct stat made {};
-        const bool told = ::fstat(fd, &made) == 0;
-        ::close(fd);
+        const bool told = calls::fstat(fd, &made) == 0;
+        calls::close(fd);
         // not a program text: a name of the writer's own, digits and its tag
-        ::unlink(probe.c_str());
+        calls::unlink(probe.c_str());
         if (!told) return std::nullopt;
         return static_cast<int64_t>(made.st_mtim.tv_sec);
     }
@@ -564,7 +571,7 @@ std::optional<int64_t> fileServerSeconds(const std::filesystem::path& folder)
 bool namesOpenFile(const std::filesystem::path& path, int fd)
 {
     struct stat open {};
-    return ::fstat(fd, &open) == 0 && namesFile(path, open);
+    return calls::fstat(fd, &open) == 0 && namesFile(path, open);
 }
 
 int writeRefusal(const std::filesystem::path& path)
@@ -576,10 +583,10 @@ int writeRefusal(const std::filesystem::path& path)
 
 bool syncFileSystemOf(const std::filesystem::path& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = calls::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool synced = ::syncfs(fd) == 0;
-    return ::close(fd) == 0 && synced;
+    const bool synced = calls::syncfs(fd) == 0;
+    return calls::close(fd) == 0 && synced;
 }
 
 } // namespace rw

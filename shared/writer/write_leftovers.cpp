@@ -1,10 +1,11 @@
-#include "shared/write_leftovers.h"
+#include "shared/writer/write_leftovers.h"
 
+#include "shared/writer/file_calls.h"
 #include "shared/byte_buffer.h"
-#include "shared/cut_off_copies.h"
-#include "shared/cut_off_record.h"
+#include "shared/writer/cut_off_copies.h"
+#include "shared/writer/cut_off_record.h"
 #include "shared/file_names.h"
-#include "shared/file_write_parts.h"
+#include "shared/writer/file_write_parts.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -12,8 +13,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <limits>
 
 namespace rw {
 namespace file_write {
@@ -30,7 +29,7 @@ bool leftLongAgo(const struct stat& status, std::optional<int64_t> serverNow)
 
 // Whether no other writer holds the open file's lock: taken now, or none to
 // be had on this file system.
-bool lockTakenOrNone(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno == ENOLCK; }
+bool lockTakenOrNone(int fd) { return calls::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno == ENOLCK; }
 
 } // namespace
 
@@ -42,17 +41,17 @@ bool freeToGo(const std::filesystem::path& entry, const std::optional<int64_t>* 
     // A writer at work holds its lock, or, where locks are kept by each
     // computer alone (CIFS nobrl, NFS local_lock, sshfs) or not at all,
     // keeps its file fresh: the age is told on the file server's clock.
-    const bool free = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+    const bool free = calls::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
                       (!serverNow || leftLongAgo(status, *serverNow)) && lockTakenOrNone(fd) &&
                       namesFile(entry, status);
-    ::close(fd);
+    calls::close(fd);
     return free;
 }
 
 std::vector<Listed> listFolderEntries(const std::filesystem::path& folder)
 {
     std::vector<Listed> entries;
-    DIR* listing = ::opendir(folder.c_str());
+    DIR* listing = calls::opendir(folder.c_str());
     if (!listing) return entries;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string name = entry->d_name;
@@ -84,31 +83,27 @@ void tidyCopies(const std::filesystem::path& folder, const std::vector<Listed>& 
             struct stat ignored {};
             const std::filesystem::path copy = folder / (link->first + std::string(kCopyTag));
             // not a program text: names the folder's listing gave
-            if (link->second == user && ::lstat(copy.c_str(), &ignored) != 0 && errno == ENOENT)
+            if (link->second == user && calls::lstat(copy.c_str(), &ignored) != 0 && errno == ENOENT)
                 // not a program text: a name the folder's listing gave
-                ::unlink(path.c_str());
+                calls::unlink(path.c_str());
             continue;
         }
         if (const auto copy = stemAndUser(entry.name, kCopyTag)) {
             struct stat ignored {};
             const Place place = placeOf(folder, copy->first);
             if (action == CutOffCopies::FinishProgramsOwn && copy->second == user &&
-                ::lstat(place.record.c_str(), &ignored) != 0 && errno == ENOENT)
+                calls::lstat(place.record.c_str(), &ignored) != 0 && errno == ENOENT)
                 logLine("A cut-off save's copy '" + pathText(place.copy) + "' has no record; it is kept.");
-            continue;
         }
-        const auto named = stemAndUser(entry.name, kRecordTag);
-        if (!named || named->second != user) continue;
-        const std::optional<FoundRecord> found = recordAt(placeOf(folder, named->first), user);
-        if (!found || !found->record) continue;
-        const CutOffRecord& record = *found->record;
-        const std::filesystem::path recorded = record.path; // not a program text: the file system's bytes it keeps
-        const std::filesystem::path file = record.beside ? folder / recorded.filename() : recorded;
+    }
+    for (const FoundRecord& found : recordsListedIn(folder, entries, user)) {
+        if (!found.record) continue;
+        const CutOffRecord& record = *found.record;
+        const std::filesystem::path file = recordedFile(record, folder);
         ByteBuffer bytes;
-        struct stat status {};
-        if (readWholeFile(file, bytes, std::numeric_limits<size_t>::max(), &status) != 0) continue;
-        const CutOffState state = stateOf(record, bytes, status, found->place.copy);
-        if (state == CutOffState::Completed) removePlace(found->place);
+        if (readWholeFile(file, bytes) != 0) continue;
+        const CutOffState state = stateOf(record, bytes, found.place.copy);
+        if (state == CutOffState::Completed) removePlace(found.place);
         else if (action == CutOffCopies::FinishProgramsOwn && record.beside && holdsWhatTheCutLeft(state))
             finishCutOffWrite(file);
     }
@@ -137,7 +132,7 @@ void removeStaleIn(const std::filesystem::path& folder, NameTest isLeftOver, Cut
         const std::filesystem::path path = listed / entry.name;
         if (!serverNow) serverNow = fileServerSeconds(listed);
         // not a program text: a name the folder's listing gave
-        if (freeToGo(path, &*serverNow)) ::unlink(path.c_str());
+        if (freeToGo(path, &*serverNow)) calls::unlink(path.c_str());
     }
     if (copiesListed) tidyCopies(listed, entries, copies);
 }
