@@ -3,7 +3,8 @@
 // in the started program, beside the same bytes written as the save writes
 // them (flushed to the disk, renamed into place), measured in the same run.
 // Each auto-save must write the file anew (a new file or a new change time),
-// else the run fails. Then, the diagram with a workbook of about 1 MB (what
+// else the run fails; its goal is printed only (the flushed write beside it
+// swings with the disk too far for the exit to follow it). Then, the diagram with a workbook of about 1 MB (what
 // users attach), the interface thread's part of the background recovery
 // copy (`TakeRecoveryCopy`: the diagram's image taken and handed to the
 // worker) in each state a user meets: after an edit of a rung, a line typed

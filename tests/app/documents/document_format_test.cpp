@@ -131,6 +131,17 @@ TEST_F(DocumentFormat, AHeaderKeepsItsOwnFormatsBesideTheBodys)
     EXPECT_EQ(captured.body[0].block.fragments.at(0).format, captureProperties(italic));
 }
 
+// The container's bytes of a captured body (with its kept items' bytes
+// when it was captured with a kept body).
+std::vector<uint8_t> storedBytes(CapturedDocument captured)
+{
+    docfile::StoredDocument d;
+    d.lists = std::move(captured.lists);
+    d.body = std::move(captured.body);
+    if (captured.bodyItems.empty()) return docfile::writeContainer(d);
+    return docfile::writeContainer(d, captured.bodyItems);
+}
+
 // A long body kept a step at a time while the program waits for input, a
 // change between the steps reaching what is kept and what is not yet: what it
 // keeps with the rest captured anew stores what a whole capture does.
@@ -154,17 +165,35 @@ TEST_F(DocumentFormat, ABodyKeptInStepsWithChangesBetweenThemStoresWhatAWholeCap
     }
     ASSERT_GT(steps, 2);
 
-    const auto storedForm = [](CapturedDocument captured) {
-        docfile::StoredDocument d;
-        d.lists = std::move(captured.lists);
-        d.body = std::move(captured.body);
-        return d;
-    };
-    CapturedDocument fromKept = captureDocument(*text, {}, kept);
-    const std::vector<docfile::ItemBytes> items = std::move(fromKept.bodyItems);
-    const std::shared_ptr<const void> keeper = std::move(fromKept.bodyKeeper);
-    EXPECT_EQ(docfile::writeContainer(storedForm(std::move(fromKept)), items),
-              docfile::writeContainer(storedForm(captureDocument(*text))));
+    EXPECT_EQ(storedBytes(captureDocument(*text, {}, kept)), storedBytes(captureDocument(*text)));
+}
+
+// A body kept whole, then edited and captured again and again: the items the
+// edits replace are let go in time, and the bytes a capture took stay as
+// they were while it lives (the recovery copy's worker reads them later).
+TEST_F(DocumentFormat, ACaptureOfAKeptBodyHoldsItsBytesWhileTheBodyGoesOnChanging)
+{
+    const std::unique_ptr<QTextDocument> text = makeDocumentText();
+    text->documentLayout();
+    KeptBody kept;
+    QObject::connect(text.get(), &QTextDocument::contentsChange,
+                     [&kept](int from, int removed, int added) { kept.noteChange(from, removed, added); });
+    QTextCursor cursor(text.get());
+    for (int p = 0; p < 30; ++p) {
+        if (p > 0) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        cursor.insertText(QStringLiteral("Paragraph %1").arg(p));
+    }
+    ASSERT_TRUE(kept.keep(*text, 30));
+    CapturedDocument first = captureDocument(*text, {}, kept);
+    const std::vector<uint8_t> firstBytes = storedBytes(captureDocument(*text));
+
+    // More edits than the items a body's store holds before it is made anew.
+    for (int edit = 0; edit < 3000; ++edit) {
+        QTextCursor(text->findBlockByNumber(edit % 30)).insertText(QStringLiteral("x"));
+        (void)captureDocument(*text, {}, kept);
+    }
+    EXPECT_EQ(storedBytes(std::move(first)), firstBytes);
+    EXPECT_EQ(storedBytes(captureDocument(*text, {}, kept)), storedBytes(captureDocument(*text)));
 }
 
 TEST_F(DocumentFormat, ForeignBytesComeBackByteForByteAndTheDocumentCannotChange)
