@@ -1015,6 +1015,11 @@ RW16_API int32_t TAKEKEPTDIAGRAMIMAGE(uint8_t* buffer, int64_t length);
 // counts them.
 RW16_API void MARKNEXTSAVEINMEMORYDOCUMENTSAPART();
 RW16_API int64_t KEPTDIAGRAMDOCUMENTPLACE(int32_t document);
+// For such a save, document 0, 2 or 3 by its `length` alone: the caller
+// makes its bytes where it makes the file whole. Any other save refuses it
+// (error code -1..-4, as for a document missing), whatever its result; each
+// SAVEDIAGRAM takes it away.
+RW16_API void GIVENEXTSAVEDOCUMENTLENGTH(int32_t document, int64_t length);
 // The next SAVEDIAGRAM stores document 0 (main), 2 (workbook) or 3 (notes)
 // from these `length` bytes, its stored form, instead of from a file (its
 // path is then not looked at): a save needs no temporary file for it. The

@@ -17,6 +17,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <deque>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -210,7 +212,49 @@ QString fragmentText(const std::string& stored)
     return text;
 }
 
+} // namespace
+
 // ---- capture -----------------------------------------------------------------
+struct KeptBody::Items {
+    // What one top-level item of a body holds beyond its bytes: the lists its
+    // blocks are members of (in the order the item meets them), the link
+    // fields and the pictures it shows.
+    struct Use {
+        std::vector<const QTextList*> lists;
+        std::vector<int32_t> fields;
+        std::vector<QString> pictures;
+        bool empty() const { return lists.empty() && fields.empty() && pictures.empty(); }
+    };
+    struct Item {
+        std::vector<uint8_t> bytes;
+        Use use;
+        std::vector<int32_t> listNumbers; // what the bytes number its lists
+        bool emptyBlock = false;          // a block without text or list
+    };
+    // Where the items live, never moved: a capture holds the store whole
+    // (one reference, not one for each item), so the items it took outlive
+    // the entries that drop them. Made anew without what no entry holds once
+    // that is most of it.
+    using Store = std::deque<Item>;
+    struct Entry {
+        int start = 0, length = 0; // the characters it spans
+        const Item* item = nullptr;
+        docfile::ItemBytes bytes; // its bytes, read without going to the item
+        bool used = false;        // its use is not empty
+    };
+    std::shared_ptr<Store> store = std::make_shared<Store>();
+    std::vector<Entry> entries; // in the body's order, none overlapping
+};
+
+namespace {
+
+using ItemUse = KeptBody::Items::Use;
+
+template <typename T> void addOnce(std::vector<T>& values, const T& value)
+{
+    if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
+}
+
 class Capture {
 public:
     CapturedDocument out;
@@ -219,34 +263,64 @@ public:
     // The flow of `document`'s root frame.
     docfile::FlowItems document(const QTextDocument& document)
     {
-        // The whole text at once: a fragment's text is the slice at its position.
-        text_ = document.toRawText();
         // Format indexes are the document's own.
         formats_.clear();
         return frame(document.rootFrame()->begin());
+    }
+
+    // The body item at `frame` (a child frame of the root) or else at
+    // `block`, what it holds noted in `use`.
+    docfile::FlowItem item(QTextFrame* frame, const QTextBlock& block, ItemUse& use)
+    {
+        use_ = &use;
+        docfile::FlowItem captured = frame ? frameItem(*frame) : blockItem(block);
+        use_ = nullptr;
+        return captured;
+    }
+
+    // The numbers the lists get in this capture, met in this order: a kept
+    // item's lists, as a capture of it anew would number them.
+    std::vector<int32_t> number(const std::vector<const QTextList*>& lists)
+    {
+        std::vector<int32_t> numbers;
+        for (const QTextList* list : lists) numbers.push_back(listNumber(list));
+        return numbers;
+    }
+    // What a kept item shows, as a capture of it anew would note it.
+    void noteKept(const ItemUse& use)
+    {
+        out.fieldIds.insert(use.fields.begin(), use.fields.end());
+        pictureNames.insert(use.pictures.begin(), use.pictures.end());
     }
 
 private:
     docfile::FlowItems frame(QTextFrame::iterator it)
     {
         docfile::FlowItems items;
-        for (; !it.atEnd(); ++it) {
-            docfile::FlowItem item;
-            if (QTextFrame* child = it.currentFrame()) {
-                if (auto* table = qobject_cast<QTextTable*>(child)) {
-                    item.type = docfile::FlowItem::Type::Table;
-                    item.table = captureTable(*table);
-                } else {
-                    item.type = docfile::FlowItem::Type::Frame;
-                    item.frame.format = captureProperties(child->frameFormat());
-                    item.frame.content = frame(child->begin());
-                }
-            } else {
-                item.block = block(it.currentBlock());
-            }
-            items.push_back(std::move(item));
-        }
+        for (; !it.atEnd(); ++it)
+            items.push_back(it.currentFrame() ? frameItem(*it.currentFrame()) : blockItem(it.currentBlock()));
         return items;
+    }
+
+    docfile::FlowItem frameItem(QTextFrame& child)
+    {
+        docfile::FlowItem item;
+        if (auto* table = qobject_cast<QTextTable*>(&child)) {
+            item.type = docfile::FlowItem::Type::Table;
+            item.table = captureTable(*table);
+        } else {
+            item.type = docfile::FlowItem::Type::Frame;
+            item.frame.format = captureProperties(child.frameFormat());
+            item.frame.content = frame(child.begin());
+        }
+        return item;
+    }
+
+    docfile::FlowItem blockItem(const QTextBlock& b)
+    {
+        docfile::FlowItem item;
+        item.block = block(b);
+        return item;
     }
 
     // A format of the document in stored form, with what a fragment of it holds.
@@ -258,7 +332,7 @@ private:
     };
     std::map<const QTextList*, int32_t> listIndex_;
     std::map<int, Format> formats_; // by the document's format index
-    QString text_;                  // of the document being captured
+    ItemUse* use_ = nullptr;        // of the item being captured, when noted
     QStringEncoder toUtf8_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 
     // The format `index`, read from `format()` the first time it is met.
@@ -270,6 +344,15 @@ private:
         Format captured{captureProperties(read), fieldIdOf(read), std::nullopt, read.objectIndex() != -1};
         if (read.isImageFormat()) captured.pictureName = read.toImageFormat().name();
         return formats_.emplace(index, std::move(captured)).first->second;
+    }
+
+    // The list's number, the next one the first time the capture meets it.
+    int32_t listNumber(const QTextList* list)
+    {
+        const auto [found, added] = listIndex_.try_emplace(list, static_cast<int32_t>(out.lists.size()));
+        if (added) out.lists.push_back(captureProperties(list->format()));
+        if (use_) addOnce(use_->lists, list);
+        return found->second;
     }
 
     std::string utf8Of(QStringView text)
@@ -287,19 +370,24 @@ private:
         stored.format = blockFormat.properties;
         stored.charFormat = formatAt(b.charFormatIndex(), [&] { return b.charFormat(); }).properties;
         // Only a block format naming an object can make the block a list's member.
-        if (const QTextList* list = blockFormat.ofObject ? b.textList() : nullptr) {
-            const auto [found, added] = listIndex_.try_emplace(list, static_cast<int32_t>(out.lists.size()));
-            if (added) out.lists.push_back(captureProperties(list->format()));
-            stored.list = found->second;
-        }
+        if (const QTextList* list = blockFormat.ofObject ? b.textList() : nullptr) stored.list = listNumber(list);
+        // The block's fragments follow each other in its text.
+        const QString text = b.text();
+        qsizetype at = 0;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid()) continue;
             const Format& format = formatAt(fragment.charFormatIndex(), [&] { return fragment.charFormat(); });
-            if (format.field != 0) out.fieldIds.insert(format.field);
-            if (format.pictureName) pictureNames.insert(*format.pictureName);
-            stored.fragments.push_back(
-                {utf8Of(QStringView(text_).mid(fragment.position(), fragment.length())), format.properties});
+            if (format.field != 0) {
+                out.fieldIds.insert(format.field);
+                if (use_) addOnce(use_->fields, format.field);
+            }
+            if (format.pictureName) {
+                pictureNames.insert(*format.pictureName);
+                if (use_) addOnce(use_->pictures, *format.pictureName);
+            }
+            stored.fragments.push_back({utf8Of(QStringView(text).mid(at, fragment.length())), format.properties});
+            at += fragment.length();
         }
         return stored;
     }
@@ -326,6 +414,162 @@ private:
         return stored;
     }
 };
+
+// ---- the kept body ------------------------------------------------------------
+using KeptItem = KeptBody::Items::Item;
+using KeptEntry = KeptBody::Items::Entry;
+
+bool isEmptyBlock(const docfile::FlowItem& item)
+{
+    return item.type == docfile::FlowItem::Type::Block && item.block.fragments.empty() && item.block.list < 0;
+}
+
+// The root's child frames in the body's order, met as the walk goes.
+class ChildFrames {
+public:
+    explicit ChildFrames(const QTextDocument& document) : frames_(document.rootFrame()->childFrames()) {}
+    // The child frame whose content starts at `position`: the item there
+    // (the block before it ends with the frame's first mark).
+    QTextFrame* startingAt(int position)
+    {
+        while (next_ < frames_.size() && frames_[next_]->firstPosition() < position) ++next_;
+        return next_ < frames_.size() && frames_[next_]->firstPosition() == position ? frames_[next_] : nullptr;
+    }
+
+private:
+    QList<QTextFrame*> frames_;
+    qsizetype next_ = 0;
+};
+
+KeptEntry keptEntry(KeptBody::Items::Store& store, KeptItem item, int start, int length)
+{
+    const KeptItem& kept = store.emplace_back(std::move(item));
+    return {start, length, &kept, kept.bytes, !kept.use.empty()};
+}
+
+// The body item at `position` captured anew into `store`; none when no item
+// starts there.
+std::optional<KeptEntry> captureItemAt(const QTextDocument& document, ChildFrames& frames, int position,
+                                       Capture& capture, KeptBody::Items::Store& store)
+{
+    KeptItem item;
+    docfile::FlowItem captured;
+    int length = 0;
+    if (QTextFrame* frame = frames.startingAt(position)) {
+        captured = capture.item(frame, {}, item.use);
+        length = frame->lastPosition() + 1 - position;
+    } else {
+        const QTextBlock block = document.findBlock(position);
+        if (!block.isValid() || block.position() != position) return std::nullopt;
+        captured = capture.item(nullptr, block, item.use);
+        length = block.length();
+    }
+    item.listNumbers = capture.number(item.use.lists);
+    item.emptyBlock = isEmptyBlock(captured);
+    item.bytes = docfile::writeFlowItem(captured);
+    return keptEntry(store, std::move(item), position, length);
+}
+
+// A store without the items no entry holds, once they are most of it.
+void dropUnheldItems(KeptBody::Items& kept)
+{
+    constexpr size_t kSlack = 1024;
+    if (kept.store->size() <= 2 * kept.entries.size() + kSlack) return;
+    auto store = std::make_shared<KeptBody::Items::Store>();
+    for (KeptEntry& entry : kept.entries) entry = keptEntry(*store, *entry.item, entry.start, entry.length);
+    kept.store = std::move(store);
+}
+
+// Walks the body from its start with `capture`, which numbers the lists as
+// it goes: a kept item is taken as it is (unless its lists are numbered
+// otherwise now), the items between two kept ones are captured anew, at
+// most `fresh` of them; each item taken goes to `taken`. The kept entries
+// are brought up to date in place. False, with nothing kept, when the kept
+// items do not fit the body.
+template <typename Taken>
+bool walkBody(KeptBody::Items& kept, const QTextDocument& document, Capture& capture, size_t fresh, Taken taken)
+{
+    dropUnheldItems(kept);
+    std::vector<KeptEntry>& entries = kept.entries;
+    ChildFrames frames(document);
+    const int end = document.characterCount();
+    const auto fail = [&] {
+        entries.clear();
+        return false;
+    };
+    size_t at = 0; // the entry at `position`, or the one after the items not kept there
+    int position = 0;
+    while (position < end) {
+        if (at < entries.size() && entries[at].start == position) {
+            if (entries[at].used) {
+                const KeptItem& item = *entries[at].item;
+                if (!item.use.lists.empty() && capture.number(item.use.lists) != item.listNumbers) {
+                    std::optional<KeptEntry> again = captureItemAt(document, frames, position, capture, *kept.store);
+                    if (!again) return fail();
+                    entries[at] = *again;
+                } else {
+                    capture.noteKept(item.use);
+                }
+            }
+            taken(entries[at]);
+            position += entries[at++].length;
+            continue;
+        }
+        if (fresh == 0) break;
+        // The items up to the next kept one, captured anew.
+        std::vector<KeptEntry> gap;
+        while (position < end && fresh > 0 && (at == entries.size() || entries[at].start > position)) {
+            std::optional<KeptEntry> entry = captureItemAt(document, frames, position, capture, *kept.store);
+            if (!entry) return fail();
+            --fresh;
+            taken(*entry);
+            position += entry->length;
+            gap.push_back(*entry);
+            // Kept entries the new items overlap do not fit the body.
+            if (at < entries.size() && entries[at].start < position) return fail();
+        }
+        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), gap.begin(), gap.end());
+        at += gap.size();
+    }
+    if (position > end || (position == end && at != entries.size())) return fail();
+    return true;
+}
+
+} // namespace
+
+KeptBody::KeptBody() : items_(std::make_unique<Items>()) {}
+KeptBody::~KeptBody() = default;
+
+void KeptBody::noteChange(int from, int removed, int added)
+{
+    std::vector<KeptEntry>& entries = items_->entries;
+    // Reached: the items the changed characters touch, and those ending just
+    // before them (a block's character format is its separator's, before it).
+    const auto first = std::lower_bound(entries.begin(), entries.end(), from, [](const KeptEntry& e, int at) {
+        return e.start + e.length < at;
+    });
+    const auto after = std::find_if(first, entries.end(), [&](const KeptEntry& e) { return e.start > from + removed; });
+    for (auto it = after; it != entries.end(); ++it) it->start += added - removed;
+    entries.erase(first, after);
+}
+
+void KeptBody::clear()
+{
+    items_->entries.clear();
+    items_->store = std::make_shared<Items::Store>();
+}
+
+bool KeptBody::keep(const QTextDocument& document, size_t items)
+{
+    Capture capture;
+    if (!walkBody(*items_, document, capture, items, [](const KeptEntry&) {})) return false;
+    int covered = 0;
+    for (const KeptEntry& entry : items_->entries)
+        if (entry.start == covered) covered += entry.length;
+    return covered == document.characterCount();
+}
+
+namespace {
 
 // ---- build -------------------------------------------------------------------
 // The Qt formats of stored properties, the last few kept: a long text repeats
@@ -472,23 +716,67 @@ void applyProperties(const docfile::Properties& properties, QTextFormat& format)
         if (const auto found = index.byOurs.find(p.id); found != index.byOurs.end()) applyValue(p, found->second, format);
 }
 
+namespace {
+
+// The pictures `capture` met in `text`, taken into its document.
+void takePictures(Capture& capture, const QTextDocument& text)
+{
+    for (const QString& name : capture.pictureNames) {
+        std::vector<uint8_t> bytes = pictureBytes(text, name);
+        if (!bytes.empty()) capture.out.pictures.emplace(utf8(name), std::move(bytes));
+    }
+    capture.pictureNames.clear();
+}
+
+// The areas' texts, after the body.
+CapturedDocument withAreas(Capture& capture, const std::vector<AreaText>& areas)
+{
+    for (const AreaText& area : areas) {
+        capture.out.areas.push_back({area.area, capture.document(*area.text)});
+        takePictures(capture, *area.text);
+    }
+    return std::move(capture.out);
+}
+
+} // namespace
+
 CapturedDocument captureDocument(const QTextDocument& document, const std::vector<AreaText>& areas)
 {
     Capture capture;
-    const auto takePictures = [&](const QTextDocument& text) {
-        for (const QString& name : capture.pictureNames) {
-            std::vector<uint8_t> bytes = pictureBytes(text, name);
-            if (!bytes.empty()) capture.out.pictures.emplace(utf8(name), std::move(bytes));
-        }
-        capture.pictureNames.clear();
-    };
     capture.out.body = capture.document(document);
-    takePictures(document);
-    for (const AreaText& area : areas) {
-        capture.out.areas.push_back({area.area, capture.document(*area.text)});
-        takePictures(*area.text);
+    takePictures(capture, document);
+    return withAreas(capture, areas);
+}
+
+CapturedDocument captureDocument(const QTextDocument& document, const std::vector<AreaText>& areas, KeptBody& body)
+{
+    KeptBody::Items& kept = *body.items_;
+    const auto walk = [&](Capture& capture) {
+        capture.out.bodyItems.reserve(kept.entries.size());
+        if (!walkBody(kept, document, capture, std::numeric_limits<size_t>::max(),
+                      [&](const KeptEntry& e) { capture.out.bodyItems.push_back(e.bytes); }))
+            return false;
+        capture.out.bodyKeeper = kept.store;
+        capture.out.emptyBody = kept.entries.size() == 1 && kept.entries.front().item->emptyBlock;
+        return true;
+    };
+    auto capture = std::make_unique<Capture>();
+    // Kept items that do not fit the body (a change missed) are all made
+    // anew; a body the walk cannot follow is captured whole, keeping nothing.
+    if (!walk(*capture) && !walk(*(capture = std::make_unique<Capture>()))) {
+        capture = std::make_unique<Capture>();
+        const docfile::FlowItems whole = capture->document(document);
+        auto store = std::make_shared<KeptBody::Items::Store>();
+        for (const docfile::FlowItem& item : whole) {
+            KeptItem& made = store->emplace_back();
+            made.bytes = docfile::writeFlowItem(item);
+            capture->out.bodyItems.push_back(made.bytes);
+        }
+        capture->out.bodyKeeper = std::move(store);
+        capture->out.emptyBody = whole.size() == 1 && isEmptyBlock(whole[0]);
     }
-    return std::move(capture.out);
+    takePictures(*capture, document);
+    return withAreas(*capture, areas);
 }
 
 std::vector<uint8_t> pictureBytes(const QTextDocument& document, const QString& name)

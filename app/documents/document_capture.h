@@ -35,9 +35,47 @@ struct CapturedDocument {
     std::vector<docfile::Area> areas;      // in the order given
     std::set<int32_t> fieldIds;            // the link fields the texts hold
     std::map<std::string, std::vector<uint8_t>> pictures; // the pictures they show, by name
+    // Captured with a kept body: the body as its items' bytes instead of
+    // `body` (alive while `bodyKeeper` is), and whether it is one empty
+    // block (no text, no list).
+    std::vector<docfile::ItemBytes> bodyItems;
+    std::shared_ptr<const void> bodyKeeper;
+    bool emptyBody = false;
 };
 // The body of `document` and the texts of its areas in stored form.
 CapturedDocument captureDocument(const QTextDocument& document, const std::vector<AreaText>& areas = {});
+
+// A document's body as its last capture left it, item by item: each
+// top-level block, table and text frame as the container's bytes hold it,
+// with the characters it spans. A change of the document (its
+// contentsChange, which Qt emits for text and formats alike once the
+// document has a layout) drops the items it reached and moves those after
+// it, so a capture of the body makes anew only the items changed since: an
+// edit of a long text costs what it changed, not the whole text.
+class KeptBody {
+public:
+    KeptBody();
+    ~KeptBody();
+    KeptBody(const KeptBody&) = delete;
+    KeptBody& operator=(const KeptBody&) = delete;
+
+    void noteChange(int from, int removed, int added);
+    // Keeps nothing (the text was replaced).
+    void clear();
+    // Keeps up to `items` more items of `document`'s body, from its start:
+    // a long text made ready a step at a time while the program waits for
+    // input. True once every item is kept.
+    bool keep(const QTextDocument& document, size_t items);
+
+    struct Items;
+
+private:
+    friend CapturedDocument captureDocument(const QTextDocument&, const std::vector<AreaText>&, KeptBody&);
+    std::unique_ptr<Items> items_;
+};
+// The same, the body taken from `body` where kept and kept afterwards: the
+// captured document holds it as `bodyItems`.
+CapturedDocument captureDocument(const QTextDocument& document, const std::vector<AreaText>& areas, KeptBody& body);
 
 // The stored picture bytes of `name` in `document`'s resources (PNG when the
 // resource is an image without its file bytes); empty when there is none.

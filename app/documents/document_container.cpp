@@ -193,20 +193,23 @@ template <typename Out> void writeTable(Out& w, const Table& table)
     }
 }
 
+template <typename Out> void writeItem(Out& w, const FlowItem& item)
+{
+    w.u8(static_cast<uint8_t>(item.type));
+    switch (item.type) {
+    case FlowItem::Type::Block: writeBlock(w, item.block); break;
+    case FlowItem::Type::Table: writeTable(w, item.table); break;
+    case FlowItem::Type::Frame:
+        writeProperties(w, item.frame.format);
+        writeFlow(w, item.frame.content);
+        break;
+    }
+}
+
 template <typename Out> void writeFlow(Out& w, const FlowItems& flow)
 {
     w.u32(static_cast<uint32_t>(flow.size()));
-    for (const FlowItem& item : flow) {
-        w.u8(static_cast<uint8_t>(item.type));
-        switch (item.type) {
-        case FlowItem::Type::Block: writeBlock(w, item.block); break;
-        case FlowItem::Type::Table: writeTable(w, item.table); break;
-        case FlowItem::Type::Frame:
-            writeProperties(w, item.frame.format);
-            writeFlow(w, item.frame.content);
-            break;
-        }
-    }
+    for (const FlowItem& item : flow) writeItem(w, item);
 }
 
 template <typename Out> void writePage(Out& w, const PageSettings& p)
@@ -217,15 +220,16 @@ template <typename Out> void writePage(Out& w, const PageSettings& p)
 }
 
 // Calls `section(tag, payload)` for each section in order, where
-// `payload(out)` writes the section's payload to either kind of writer.
-template <typename Visit> void forEachSection(const StoredDocument& document, Visit section)
+// `payload(out)` writes the section's payload to either kind of writer; the
+// body's payload is `body`.
+template <typename Body, typename Visit> void forEachSection(const StoredDocument& document, Body body, Visit section)
 {
     section(kPageTag, [&](auto& w) { writePage(w, document.page); });
     section(kListTag, [&](auto& w) {
         w.u32(static_cast<uint32_t>(document.lists.size()));
         for (const Properties& list : document.lists) writeProperties(w, list);
     });
-    section(kBodyTag, [&](auto& w) { writeFlow(w, document.body); });
+    section(kBodyTag, body);
     for (const Area& area : document.areas)
         section(kAreaTag, [&](auto& w) {
             w.u8(area.area);
@@ -624,27 +628,79 @@ const PropertySpec* propertySpec(uint16_t id)
     return found == std::end(kSpecs) ? nullptr : found;
 }
 
-std::vector<uint8_t> writeContainer(const StoredDocument& document)
+namespace {
+
+// The sections' sizes, the body's payload written by `body`.
+template <typename Body> std::vector<uint32_t> sectionSizes(const StoredDocument& document, Body body)
 {
     std::vector<uint32_t> sizes;
-    forEachSection(document, [&](uint32_t, const auto& payload) {
+    forEachSection(document, body, [&](uint32_t, const auto& payload) {
         ByteCount count;
         payload(count);
         sizes.push_back(static_cast<uint32_t>(count.size()));
     });
+    return sizes;
+}
+
+size_t containerSizeOf(const std::vector<uint32_t>& sizes)
+{
     size_t total = kMagic.size() + 4;
     for (uint32_t size : sizes) total += 8 + size;
+    return total;
+}
+
+// The body's payload of its items' bytes.
+auto itemsPayload(std::span<const ItemBytes> body)
+{
+    return [body](auto& w) {
+        w.u32(static_cast<uint32_t>(body.size()));
+        for (const ItemBytes& item : body) w.bytes(item);
+    };
+}
+
+// The container's bytes, the body's payload written by `body`.
+template <typename Body> std::vector<uint8_t> writeSections(const StoredDocument& document, Body body)
+{
+    const std::vector<uint32_t> sizes = sectionSizes(document, body);
+    const size_t total = containerSizeOf(sizes);
     rw::le::Writer out;
     out.reserve(total);
     for (uint8_t byte : kMagic) out.u8(byte);
     out.u16(kContainerVersion);
     out.u16(static_cast<uint16_t>(sizes.size()));
     size_t section = 0;
-    forEachSection(document, [&](uint32_t sectionTag, const auto& payload) {
+    forEachSection(document, body, [&](uint32_t sectionTag, const auto& payload) {
         out.u32(sectionTag);
         out.u32(sizes[section++]);
         payload(out);
     });
+    return out.take();
+}
+
+} // namespace
+
+std::vector<uint8_t> writeContainer(const StoredDocument& document)
+{
+    return writeSections(document, [&](auto& w) { writeFlow(w, document.body); });
+}
+
+std::vector<uint8_t> writeContainer(const StoredDocument& document, std::span<const ItemBytes> body)
+{
+    return writeSections(document, itemsPayload(body));
+}
+
+size_t containerSize(const StoredDocument& document, std::span<const ItemBytes> body)
+{
+    return containerSizeOf(sectionSizes(document, itemsPayload(body)));
+}
+
+std::vector<uint8_t> writeFlowItem(const FlowItem& item)
+{
+    ByteCount count;
+    writeItem(count, item);
+    rw::le::Writer out;
+    out.reserve(count.size());
+    writeItem(out, item);
     return out.take();
 }
 

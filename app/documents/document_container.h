@@ -209,6 +209,15 @@ struct StoredDocument {
 
 // The container's bytes.
 std::vector<uint8_t> writeContainer(const StoredDocument& document);
+// One item of a flow as the container's bytes hold it (its kind, then what
+// it holds): a long body's items are kept one by one.
+std::vector<uint8_t> writeFlowItem(const FlowItem& item);
+using ItemBytes = std::span<const uint8_t>;
+// The container's bytes with the body given as its items' bytes, in order,
+// in place of `document.body`: the bytes writeContainer gives with that body.
+std::vector<uint8_t> writeContainer(const StoredDocument& document, std::span<const ItemBytes> body);
+// The length of those bytes, told without making them.
+size_t containerSize(const StoredDocument& document, std::span<const ItemBytes> body);
 
 enum class ReadStatus : uint8_t { Ok, NotOurs, Truncated, NewerVersion, BadValue, TooDeep };
 struct ReadResult {

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 
@@ -31,13 +32,14 @@ bool emptyFlow(const docfile::FlowItems& flow)
                             flow[0].block.fragments.empty() && flow[0].block.list < 0);
 }
 
-// Nothing but the view (mode and zoom) differs from an empty document.
-bool holdsNothing(const docfile::StoredDocument& d)
+// Nothing but the view (mode and zoom) differs from an empty document
+// (`emptyBody`: the body is one empty block).
+bool holdsNothing(const docfile::StoredDocument& d, bool emptyBody)
 {
     docfile::PageSettings page = d.page;
     page.viewMode = docfile::PageSettings{}.viewMode;
     page.zoom = docfile::PageSettings{}.zoom;
-    return emptyFlow(d.body) && d.areas.empty() && page == docfile::PageSettings{};
+    return emptyBody && d.areas.empty() && page == docfile::PageSettings{};
 }
 
 size_t areaSlot(int32_t area)
@@ -63,6 +65,41 @@ QString keptNotice(size_t bytes, const std::string& reason)
                   .arg(bytes);
     return notice;
 }
+
+// The stored form as bytes made already (kept or read), or as a captured
+// document with its body's items' bytes, the container made from them the
+// first time the bytes are wanted.
+class ContainerForm final : public StoredForm {
+public:
+    explicit ContainerForm(std::vector<uint8_t> bytes) : size_(bytes.size()), made_(true), bytes_(std::move(bytes)) {}
+    ContainerForm(docfile::StoredDocument document, std::vector<docfile::ItemBytes> body,
+                  std::shared_ptr<const void> bodyKeeper)
+        : size_(docfile::containerSize(document, body)), document_(std::move(document)), body_(std::move(body)),
+          bodyKeeper_(std::move(bodyKeeper))
+    {
+    }
+    size_t size() const override { return size_; }
+    const std::vector<uint8_t>& bytes() const override
+    {
+        if (!made_)
+            std::call_once(making_, [this] {
+                bytes_ = docfile::writeContainer(document_, body_);
+                document_ = {};
+                body_ = {};
+                bodyKeeper_.reset();
+            });
+        return bytes_;
+    }
+
+private:
+    const size_t size_;
+    const bool made_ = false; // at construction
+    mutable std::once_flag making_;
+    mutable docfile::StoredDocument document_;
+    mutable std::vector<docfile::ItemBytes> body_;
+    mutable std::shared_ptr<const void> bodyKeeper_; // what holds the body's bytes
+    mutable std::vector<uint8_t> bytes_;
+};
 
 } // namespace
 
@@ -102,6 +139,9 @@ void showControlCharactersIn(QTextDocument& text, bool shown)
 // out before the tab can paint.
 constexpr size_t kFirstPartBytesAtFullSize = 4 * 1024, kMostFirstPartBytes = 32 * 1024;
 constexpr size_t kItemsPerStep = 200;
+// The items of a body kept for the captures a step at a time (a few
+// milliseconds of dense text) while the program waits for input.
+constexpr size_t kItemsKeptPerStep = 200;
 // What the text shown does not need waits about a frame, so the new text is
 // painted first: the first step of the build and freeing the text it replaced.
 constexpr int kAfterPaintMs = 20;
@@ -211,6 +251,26 @@ void DocumentContent::buildStep()
     if (pending_->build.step(kItemsPerStep)) finishBuild();
 }
 
+void DocumentContent::keepBodyLater()
+{
+    if (document_ == kScratchDocument) return;
+    if (!keepBody_) {
+        keepBody_ = std::make_unique<QTimer>();
+        QObject::connect(keepBody_.get(), &QTimer::timeout, [this] { keepBodyStep(); });
+    }
+    keepBody_->start(kAfterPaintMs);
+}
+
+void DocumentContent::keepBodyStep()
+{
+    // A text still being built is kept once whole: the build's end takes it anew.
+    if (pending_ || keptBody_.keep(*text_, kItemsKeptPerStep)) {
+        keepBody_->stop();
+        return;
+    }
+    keepBody_->setInterval(0);
+}
+
 void DocumentContent::finishBuild() const
 {
     if (!pending_) return;
@@ -221,7 +281,10 @@ void DocumentContent::finishBuild() const
     // The pane goes on with the whole text where its caret stood.
     DocumentPane* pane = documentPane(document_);
     const QTextCursor caret = pane && pane->document() == text_.get() ? pane->textCursor() : QTextCursor();
+    // The whole text is what the stored bytes hold (those a load kept).
+    const bool storedFormCurrent = this->storedFormCurrent();
     self.replaceText(std::move(pending->whole));
+    if (storedFormCurrent) storedForm_->changes = changes_;
     refreshDocumentPane(document_);
     if (!caret.isNull() && pane->document() == text_.get()) {
         QTextCursor moved(text_.get());
@@ -240,8 +303,9 @@ void DocumentContent::watchChanges(QTextDocument& text)
     text.documentLayout();
     text.setUndoRedoEnabled(true);
     text.clearUndoRedoStacks();
-    QObject::connect(&text, &QTextDocument::contentsChange, [this](int, int, int) {
+    QObject::connect(&text, &QTextDocument::contentsChange, [this, &text](int from, int removed, int added) {
         noteChange();
+        if (&text == text_.get()) keptBody_.noteChange(from, removed, added);
         if (!loading_ && document_ != kScratchDocument) SetDiagramModified();
     });
 }
@@ -259,6 +323,8 @@ void DocumentContent::replaceText(std::unique_ptr<QTextDocument> text)
     if (text_) freeAfterPaint(std::move(text_));
     text_ = std::move(text);
     noteChange();
+    keptBody_.clear();
+    keepBodyLater();
     // The pane gives the text its size as it takes it: no layout before then
     // (a null page size lays nothing out), so a long text is laid out once.
     if (document_ != kScratchDocument && documentPane(document_)) text_->setPageSize(QSizeF(0, 0));
@@ -375,6 +441,8 @@ DocumentContent::LoadResult DocumentContent::load(std::span<const uint8_t> bytes
     // Built in a new text without a layout: the layout then follows once, a
     // step at a time as the text is shown.
     showStoredBody(std::move(stored));
+    // The bytes read are the stored form of what they built, until a change.
+    storedForm_ = KeptForm{changes_, page, std::make_shared<const ContainerForm>(std::vector<uint8_t>(bytes.begin(), bytes.end()))};
     return LoadResult::Ours;
 }
 
@@ -396,12 +464,16 @@ void DocumentContent::takeAreas(int32_t areaSet, std::array<std::unique_ptr<QTex
     if (editingArea != area::kBody && areaText(editingArea) == nullptr) editingArea = area::kBody;
 }
 
-docfile::StoredDocument DocumentContent::stored() const
+std::vector<AreaText> DocumentContent::areaTexts() const
 {
     std::vector<AreaText> areas;
     for (int32_t area : kAreasInOrder)
         if (const QTextDocument* text = areaText(area)) areas.push_back({static_cast<uint8_t>(area), text});
-    CapturedDocument captured = captureDocument(text(), areas);
+    return areas;
+}
+
+docfile::StoredDocument DocumentContent::storedOf(CapturedDocument captured) const
+{
     docfile::StoredDocument d;
     d.page = page;
     d.lists = std::move(captured.lists);
@@ -414,26 +486,39 @@ docfile::StoredDocument DocumentContent::stored() const
     return d;
 }
 
+docfile::StoredDocument DocumentContent::stored() const { return storedOf(captureDocument(text(), areaTexts())); }
+
 std::optional<std::vector<uint8_t>> DocumentContent::save() const
 {
-    const std::shared_ptr<const std::vector<uint8_t>> bytes = storedBytes();
-    if (!bytes) return std::nullopt;
-    return *bytes;
+    const std::shared_ptr<const StoredForm> form = storedForm();
+    if (!form) return std::nullopt;
+    return form->bytes();
 }
 
-std::shared_ptr<const std::vector<uint8_t>> DocumentContent::storedBytes() const
+bool DocumentContent::storedFormCurrent() const
 {
-    // A text still being built changes as it is finished.
+    return storedForm_ && storedForm_->changes == changes_ && storedForm_->page == page;
+}
+
+std::shared_ptr<const StoredForm> DocumentContent::storedForm() const
+{
+    // That of a text still being built holds the whole text already.
+    if (storedFormCurrent()) return storedForm_->form;
     finishBuild();
-    if (storedBytes_ && storedBytes_->changes == changes_ && storedBytes_->page == page) return storedBytes_->bytes;
-    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    std::shared_ptr<const StoredForm> form;
     if (kept_) {
-        bytes = std::make_shared<const std::vector<uint8_t>>(*kept_);
-    } else if (const docfile::StoredDocument d = stored(); !holdsNothing(d)) {
-        bytes = std::make_shared<const std::vector<uint8_t>>(docfile::writeContainer(d));
+        form = std::make_shared<const ContainerForm>(*kept_);
+    } else {
+        CapturedDocument captured = captureDocument(text(), areaTexts(), keptBody_);
+        const bool emptyBody = captured.emptyBody;
+        std::vector<docfile::ItemBytes> body = std::move(captured.bodyItems);
+        std::shared_ptr<const void> keeper = std::move(captured.bodyKeeper);
+        docfile::StoredDocument d = storedOf(std::move(captured));
+        if (!holdsNothing(d, emptyBody))
+            form = std::make_shared<const ContainerForm>(std::move(d), std::move(body), std::move(keeper));
     }
-    storedBytes_ = StoredBytes{changes_, page, bytes};
-    return bytes;
+    storedForm_ = KeptForm{changes_, page, form};
+    return form;
 }
 
 int32_t DocumentContent::addField(std::string data)

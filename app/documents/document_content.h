@@ -13,8 +13,10 @@
 // for the life of the program (`documentContent`); the panes show them. A
 // change of the text that is not a load marks the diagram modified.
 
+#include "app/documents/document_capture.h"
 #include "app/documents/document_container.h"
 #include "app/documents/document_layout.h"
+#include "app/project/project_documents.h"
 
 #include <QTextDocument>
 #include <QTimer>
@@ -106,11 +108,15 @@ public:
     // default page). Kept bytes come back as they were read.
     std::optional<std::vector<uint8_t>> save() const;
     // The stored form as save() gives it, shared, null when there is nothing
-    // to store. Made once for each state of the content: while its texts,
+    // to store. Taken once for each state of the content: while its texts,
     // areas, fields and page stay as they are, every call gives the same
-    // bytes (a save or recovery copy after an edit elsewhere does not turn a
-    // long document into bytes again).
-    std::shared_ptr<const std::vector<uint8_t>> storedBytes() const;
+    // form (a save or recovery copy after an edit elsewhere does not turn a
+    // long document into bytes again; the bytes a load read serve until the
+    // first change). After a change of the body only the items it changed
+    // are captured anew (KeptBody), and the container is made of the items'
+    // bytes when its bytes are first wanted; a text taken whole has its items
+    // kept a step at a time while the program waits for input.
+    std::shared_ptr<const StoredForm> storedForm() const;
     // The stored form's document (without kept bytes).
     docfile::StoredDocument stored() const;
 
@@ -144,8 +150,13 @@ private:
     void freeAfterPaint(std::unique_ptr<QTextDocument> text);
     void setAreaText(int32_t area, std::unique_ptr<QTextDocument> text);
     void watchChanges(QTextDocument& text);
+    std::vector<AreaText> areaTexts() const;
+    docfile::StoredDocument storedOf(CapturedDocument captured) const;
+    bool storedFormCurrent() const;
+    void keepBodyLater();
+    void keepBodyStep();
     // A change of what the stored form is made of (the page aside, which
-    // callers set directly and storedBytes compares).
+    // callers set directly and storedForm compares).
     void noteChange() { ++changes_; }
 
     int32_t document_;
@@ -165,12 +176,14 @@ private:
     std::unique_ptr<QTextDocument, DeletedLater> replaced_;
     std::unique_ptr<QTimer> freeReplaced_;
     uint64_t changes_ = 0;
-    struct StoredBytes {
+    struct KeptForm {
         uint64_t changes = 0;
         docfile::PageSettings page;
-        std::shared_ptr<const std::vector<uint8_t>> bytes;
+        std::shared_ptr<const StoredForm> form;
     };
-    mutable std::optional<StoredBytes> storedBytes_;
+    mutable std::optional<KeptForm> storedForm_;
+    mutable KeptBody keptBody_; // of text_
+    std::unique_ptr<QTimer> keepBody_;
 };
 
 // A new, empty text of a document (prepareDocumentLayout readies it). Its

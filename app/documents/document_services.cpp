@@ -93,20 +93,20 @@ bool DocumentStore::writeFile(int32_t document, const std::string& path, int32_t
         writeDocumentFile(content.text(), path, static_cast<int16_t>(format), &frame);
         return true;
     }
-    const std::shared_ptr<const std::vector<uint8_t>> bytes = storedForm(document);
-    if (!bytes) return false;
+    const std::shared_ptr<const StoredForm> form = storedForm(document);
+    if (!form) return false;
     std::string reason;
     // The stored form goes to the engine, which reads it back at once into the
     // diagram file it makes durable itself: this file need not reach the disk.
-    if (!rw::writeFileReplacing(toFileSystemPath(path), *bytes, &reason, rw::FileFlush::Deferred))
+    if (!rw::writeFileReplacing(toFileSystemPath(path), form->bytes(), &reason, rw::FileFlush::Deferred))
         throw std::runtime_error(reason);
     return true;
 }
 
-std::shared_ptr<const std::vector<uint8_t>> DocumentStore::storedForm(int32_t document)
+std::shared_ptr<const StoredForm> DocumentStore::storedForm(int32_t document)
 {
     if (isWireLabels(document)) return nullptr;
-    return documentContent(document).storedBytes();
+    return documentContent(document).storedForm();
 }
 
 int32_t DocumentStore::controlWidthPixels(int32_t document) const

@@ -27,7 +27,7 @@ public:
     void clear(int32_t document) override;
     void loadFile(int32_t document, const std::string& path, int32_t format) override;
     bool writeFile(int32_t document, const std::string& path, int32_t format) override;
-    std::shared_ptr<const std::vector<uint8_t>> storedForm(int32_t document) override;
+    std::shared_ptr<const StoredForm> storedForm(int32_t document) override;
     int32_t controlWidthPixels(int32_t document) const override;
     void setControlWidthPixels(int32_t document, int32_t pixels) override;
     void setBackgroundColour(int32_t document, int32_t rgb) override;

@@ -4,18 +4,18 @@ namespace relaywright {
 
 std::vector<uint8_t> DiagramImageParts::whole() const
 {
-    size_t size = diagram.size();
-    for (const Document& d : documents) size += d.bytes->size();
+    size_t size = diagramSize;
+    for (const Document& d : documents) size += d.form->size();
     std::vector<uint8_t> bytes;
     bytes.reserve(size);
     size_t from = 0;
     for (const Document& d : documents) {
-        bytes.insert(bytes.end(), diagram.begin() + static_cast<std::ptrdiff_t>(from),
-                     diagram.begin() + static_cast<std::ptrdiff_t>(d.place));
-        bytes.insert(bytes.end(), d.bytes->begin(), d.bytes->end());
+        bytes.insert(bytes.end(), diagram.get() + from, diagram.get() + d.place);
+        const std::vector<uint8_t>& document = d.form->bytes();
+        bytes.insert(bytes.end(), document.begin(), document.end());
         from = d.place;
     }
-    bytes.insert(bytes.end(), diagram.begin() + static_cast<std::ptrdiff_t>(from), diagram.end());
+    bytes.insert(bytes.end(), diagram.get() + from, diagram.get() + diagramSize);
     return bytes;
 }
 

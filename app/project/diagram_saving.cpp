@@ -121,15 +121,27 @@ struct ProjectFileWrite {
     std::string reason; // empty when written
 };
 
-using SavedDocuments = std::array<std::shared_ptr<const std::vector<uint8_t>>, kDocumentCount>;
+using SavedDocuments = std::array<std::shared_ptr<const StoredForm>, kDocumentCount>;
+
+// How a write hands the documents to the engine: their bytes, or (a copy
+// kept in memory with its documents apart) their lengths alone.
+enum class GivenDocuments { Bytes, Lengths };
 
 // Writes the project to `path`: the documents (DocumentsForSave) handed to
 // the engine in memory, the diagram without troubleshooting marks.
-ProjectFileWrite writeProject(const std::string& path, const SavedDocuments& documents = DocumentsForSave())
+ProjectFileWrite writeProject(const std::string& path, const SavedDocuments& documents = DocumentsForSave(),
+                              GivenDocuments given = GivenDocuments::Bytes)
 {
-    for (int32_t d = 0; d < kDocumentCount; ++d)
-        if (const auto& bytes = documents[static_cast<size_t>(d)])
-            GIVENEXTSAVEDOCUMENT(d, bytes->data(), static_cast<int64_t>(bytes->size()));
+    for (int32_t d = 0; d < kDocumentCount; ++d) {
+        const auto& form = documents[static_cast<size_t>(d)];
+        if (!form) continue;
+        if (given == GivenDocuments::Lengths) {
+            GIVENEXTSAVEDOCUMENTLENGTH(d, static_cast<int64_t>(form->size()));
+            continue;
+        }
+        const std::vector<uint8_t>& bytes = form->bytes();
+        GIVENEXTSAVEDOCUMENT(d, bytes.data(), static_cast<int64_t>(bytes.size()));
+    }
     const std::string exportName = rw::le::trim(programSettings().fileLocations[kPdfExportFiles].name);
     int32_t unread = 0;
     int32_t resultCode = 0;
@@ -481,18 +493,19 @@ std::optional<DiagramImageParts> DiagramImagePartsAsTheUserHasIt()
     giveKnownLegendPictures();
     const SavedDocuments documents = DocumentsForSave();
     MARKNEXTSAVEINMEMORYDOCUMENTSAPART();
-    const std::string failure = writeProject("", documents).reason;
+    const std::string failure = writeProject("", documents, GivenDocuments::Lengths).reason;
     PUTBACKDIAGRAMTABLES();
     const int64_t size = KEPTDIAGRAMIMAGESIZE();
     if (!failure.empty() || size <= 0) return std::nullopt;
     DiagramImageParts parts;
-    parts.diagram.resize(static_cast<size_t>(size));
+    parts.diagramSize = static_cast<size_t>(size);
+    parts.diagram = std::make_unique_for_overwrite<uint8_t[]>(parts.diagramSize);
     for (int32_t d = 0; d < kDocumentCount; ++d)
         if (const int64_t place = KEPTDIAGRAMDOCUMENTPLACE(d); place >= 0 && documents[static_cast<size_t>(d)])
             parts.documents.push_back({static_cast<size_t>(place), documents[static_cast<size_t>(d)]});
     std::sort(parts.documents.begin(), parts.documents.end(),
               [](const auto& a, const auto& b) { return a.place < b.place; });
-    if (TAKEKEPTDIAGRAMIMAGE(parts.diagram.data(), size) != 1) return std::nullopt;
+    if (TAKEKEPTDIAGRAMIMAGE(parts.diagram.get(), size) != 1) return std::nullopt;
     return parts;
 }
 

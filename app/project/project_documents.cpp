@@ -15,7 +15,7 @@ public:
     void clear(int32_t) override {}
     void loadFile(int32_t, const std::string&, int32_t) override {}
     bool writeFile(int32_t, const std::string&, int32_t) override { return false; }
-    std::shared_ptr<const std::vector<uint8_t>> storedForm(int32_t) override { return nullptr; }
+    std::shared_ptr<const StoredForm> storedForm(int32_t) override { return nullptr; }
     int32_t controlWidthPixels(int32_t) const override { return 0; }
     void setControlWidthPixels(int32_t, int32_t) override {}
     void setBackgroundColour(int32_t, int32_t) override {}
@@ -62,9 +62,9 @@ std::unique_ptr<DocumentServices> setDocumentServices(std::unique_ptr<DocumentSe
     return std::exchange(servicesSlot(), std::move(services));
 }
 
-std::array<std::shared_ptr<const std::vector<uint8_t>>, kDocumentCount> DocumentsForSave()
+std::array<std::shared_ptr<const StoredForm>, kDocumentCount> DocumentsForSave()
 {
-    std::array<std::shared_ptr<const std::vector<uint8_t>>, kDocumentCount> documents;
+    std::array<std::shared_ptr<const StoredForm>, kDocumentCount> documents;
     for (int32_t d : {kMainDocumentIndex, kWorkbookDocumentIndex, kNotesDocumentIndex})
         documents[static_cast<size_t>(d)] = documentServices().storedForm(d);
     return documents;

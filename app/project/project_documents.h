@@ -11,6 +11,7 @@
 #include "shared/records/wire.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -36,6 +37,17 @@ inline constexpr int32_t kNarrowestDocumentPixels = 270;
 // "Main Document", "Wire Labels Document", "Workbook Document", "Notes Document"; "" otherwise.
 std::string GetDocumentKindName(int32_t index);
 
+// A document's stored form as it was at one moment: its length known at
+// once, its bytes made the first time they are wanted, on whatever thread
+// (from what was taken at that moment, nothing of the document's own): a
+// recovery copy's worker makes them, off the interface thread.
+class StoredForm {
+public:
+    virtual ~StoredForm() = default;
+    virtual size_t size() const = 0;
+    virtual const std::vector<uint8_t>& bytes() const = 0;
+};
+
 // The documents as the rest of the program uses them. Failing operations throw
 // std::runtime_error with a description the caller shows.
 class DocumentServices {
@@ -50,8 +62,8 @@ public:
     virtual bool writeFile(int32_t document, const std::string& path, int32_t format) = 0;
     // The document in its own stored form (what writeFile writes in format
     // 3), as a save hands it to the engine; null when it holds nothing. The
-    // bytes are shared: an unchanged document gives the same ones again.
-    virtual std::shared_ptr<const std::vector<uint8_t>> storedForm(int32_t document) = 0;
+    // form is shared: an unchanged document gives the same one again.
+    virtual std::shared_ptr<const StoredForm> storedForm(int32_t document) = 0;
     virtual int32_t controlWidthPixels(int32_t document) const = 0;
     virtual void setControlWidthPixels(int32_t document, int32_t pixels) = 0;
     virtual void setBackgroundColour(int32_t document, int32_t rgb) = 0;
@@ -81,6 +93,6 @@ std::unique_ptr<DocumentServices> setDocumentServices(std::unique_ptr<DocumentSe
 // The documents of a save in their stored form, null for one that holds
 // nothing (the labels document is never saved); the save hands them to the
 // engine in memory.
-std::array<std::shared_ptr<const std::vector<uint8_t>>, kDocumentCount> DocumentsForSave();
+std::array<std::shared_ptr<const StoredForm>, kDocumentCount> DocumentsForSave();
 
 } // namespace relaywright

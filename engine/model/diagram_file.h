@@ -33,6 +33,10 @@ using DiagramDocumentPaths = std::array<std::string, kDiagramDocuments>;
 // Documents handed over in memory (their stored form): each one given is
 // stored from these bytes, and its path is not looked at.
 using DiagramDocumentBytes = std::array<std::optional<std::span<const uint8_t>>, kDiagramDocuments>;
+// Documents the caller puts into the file itself, by their length alone: a
+// copy kept in memory with its documents apart takes them as it takes those
+// given, any other save refuses them (codes -1..-4, as for one missing).
+using DiagramDocumentLengths = std::array<std::optional<int64_t>, kDiagramDocuments>;
 // Legend pictures handed over in memory, slot n at index n - 1 (the bytes of
 // its picture file): each one given is stored from these bytes, and its
 // slot's file is not looked at.
@@ -46,9 +50,9 @@ using DiagramPictureBytes = std::array<std::optional<std::span<const uint8_t>>, 
 // program reads) is written over the file in place and not flushed to the
 // disk: a failed one leaves the file damaged. A copy kept in memory is not
 // written: its bytes wait for `takeKeptDiagramImage`; kept with its documents
-// apart, it holds the length of each document given but not its bytes, which
-// belong at `keptDiagramDocumentPlaces` (the caller puts them in as it makes
-// the file whole, off the interface thread).
+// apart, it holds the length of each document given (or `apart`) but not its
+// bytes, which belong at `keptDiagramDocumentPlaces` (the caller puts them in
+// as it makes the file whole, off the interface thread).
 // A user's file is replaced only while it is still `onlyOver` (when given):
 // compared once the writer holds the file, so a save that waited for
 // another program's save of it finds that save's version, which it leaves
@@ -58,7 +62,7 @@ inline constexpr int32_t kSaveFileChangedOnDisk = -5;
 DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPaths& documents,
                               std::string_view exportName, DiagramCopy copy = DiagramCopy::UserFile,
                               const DiagramDocumentBytes& given = {}, const DiagramPictureBytes& pictures = {},
-                              rw::KnownVersion* onlyOver = nullptr);
+                              rw::KnownVersion* onlyOver = nullptr, const DiagramDocumentLengths& apart = {});
 
 // The digest of the bytes of the diagram file loadDiagram last read or
 // saveDiagram last wrote to a user's file (a scratch copy leaves it), taken

@@ -55,10 +55,13 @@ constexpr const char* kMissingDocumentTexts[kDiagramDocuments] = {
 
 bool isBlank(std::string_view path) { return rw::le::trim(path).empty(); }
 
-DiagramFileResult checkDocumentsExist(const DiagramDocumentPaths& documents, const DiagramDocumentBytes& given)
+DiagramFileResult checkDocumentsExist(const DiagramDocumentPaths& documents, const DiagramDocumentBytes& given,
+                                      const DiagramDocumentLengths& apart, DiagramCopy copy)
 {
     for (size_t d = 0; d < kDiagramDocuments; ++d) {
-        if (given[d] || isBlank(documents[d])) continue;
+        if (apart[d] && copy != DiagramCopy::InMemoryDocumentsApart)
+            return {-static_cast<int32_t>(d) - 1, kMissingDocumentTexts[d]};
+        if (given[d] || apart[d] || isBlank(documents[d])) continue;
         std::error_code ignored;
         if (!std::filesystem::exists(rw::fileSystemPath(rw::le::trim(documents[d])), ignored))
             return {-static_cast<int32_t>(d) - 1, kMissingDocumentTexts[d]};
@@ -230,19 +233,22 @@ uintmax_t fileBytes(const std::string& path)
     return ignored ? 0 : bytes;
 }
 
-// The occupied cells in file order: rungs, columns, then the two planes.
-template <class Visit> void forEachOccupiedCell(DiagramExtent size, Visit visit)
+// The occupied cells in the table's order: columns, the two planes, then
+// rungs (the file lists them by rungs, columns, then planes; the table's
+// order reads its memory straight through, where the file's would leap a
+// column of cells from one to the next).
+template <class Visit> void forEachOccupiedCellInTableOrder(DiagramExtent size, Visit visit)
 {
-    for (int32_t r = 1; r <= size.rungs; ++r)
-        for (int32_t c = 1; c <= size.columns; ++c)
-            for (int32_t p : {kVerticalPlane, kHorizontalPlane})
+    for (int32_t c = 1; c <= size.columns; ++c)
+        for (int32_t p : {kVerticalPlane, kHorizontalPlane})
+            for (int32_t r = 1; r <= size.rungs; ++r)
                 if (const PackedCell* cell = ladderCell(r, p, c); cell && isOccupied(*cell)) visit(r, p, c, *cell);
 }
 
 size_t occupiedCells(DiagramExtent size)
 {
     size_t occupied = 0;
-    forEachOccupiedCell(size, [&](int32_t, int32_t, int32_t, const PackedCell&) { ++occupied; });
+    forEachOccupiedCellInTableOrder(size, [&](int32_t, int32_t, int32_t, const PackedCell&) { ++occupied; });
     return occupied;
 }
 
@@ -292,22 +298,31 @@ void writeFixedPart(ImageWriter& image, const CountBlock& counts, DiagramExtent 
     out.u8(crossoverOptions()[kCrossoverNoConnectionStyle]);
 }
 
+// The occupied cells in file order (rungs, columns, then planes): their
+// places, then the cells. Met in the table's order, each goes to its slot:
+// counted rung by rung first, a rung's cells come in file order already.
 void writeCells(ImageWriter& image, DiagramExtent size)
 {
-    const size_t countAt = image.position();
-    image.out.i16(0);
-    std::vector<const PackedCell*> listed;
-    forEachOccupiedCell(size, [&](int32_t r, int32_t p, int32_t c, const PackedCell& cell) {
-        image.out.i16(static_cast<int16_t>(r));
-        image.out.u8(static_cast<uint8_t>(p));
-        image.out.i16(static_cast<int16_t>(c));
-        listed.push_back(&cell);
+    std::vector<size_t> next(static_cast<size_t>(std::max(size.rungs, 0)) + 2, 0); // a rung's next slot
+    forEachOccupiedCellInTableOrder(size, [&](int32_t r, int32_t, int32_t, const PackedCell&) {
+        ++next[static_cast<size_t>(r) + 1];
     });
-    if (listed.size() > static_cast<size_t>(kLargestCount))
-        image.refuse("The diagram holds " + std::to_string(listed.size()) + " occupied cells, more than the " +
+    for (size_t r = 1; r < next.size(); ++r) next[r] += next[r - 1];
+    const size_t listed = next.back();
+    if (listed > static_cast<size_t>(kLargestCount))
+        image.refuse("The diagram holds " + std::to_string(listed) + " occupied cells, more than the " +
                      std::to_string(kLargestCount) + " a diagram file can store.");
-    image.patchI16(countAt, static_cast<int16_t>(listed.size()));
-    for (const PackedCell* cell : listed) image.out.bytes(*cell);
+    image.out.i16(static_cast<int16_t>(listed));
+    uint8_t* const places = image.out.extend(listed * (kCellPlaceBytes + sizeof(PackedCell)));
+    uint8_t* const cells = places + listed * kCellPlaceBytes;
+    forEachOccupiedCellInTableOrder(size, [&](int32_t r, int32_t p, int32_t c, const PackedCell& cell) {
+        const size_t slot = next[static_cast<size_t>(r)]++;
+        uint8_t* place = places + slot * kCellPlaceBytes;
+        rw::le::storeI16(place, static_cast<int16_t>(r));
+        place[2] = static_cast<uint8_t>(p);
+        rw::le::storeI16(place + 3, static_cast<int16_t>(c));
+        std::memcpy(cells + slot * sizeof(PackedCell), cell.data(), sizeof(PackedCell));
+    });
 }
 
 void writeCrossovers(ImageWriter& image, DiagramExtent size)
@@ -375,10 +390,16 @@ int32_t writeLegendPictures(ImageWriter& image, const DiagramPictureBytes& given
 }
 
 int32_t writeDocument(ImageWriter& image, DiagramDocument document, const std::string& path,
-                      const std::optional<std::span<const uint8_t>>& given)
+                      const std::optional<std::span<const uint8_t>>& given, std::optional<int64_t> apart)
 {
     const size_t lengthAt = image.position();
     image.out.i64(0);
+    if (apart) { // only with the documents kept apart (checkDocumentsExist)
+        image.patchI64(lengthAt, *apart);
+        image.documentPlaces[document] = static_cast<int64_t>(image.position());
+        image.bytesApart += static_cast<size_t>(*apart);
+        return 0;
+    }
     if (given) {
         image.patchI64(lengthAt, static_cast<int64_t>(given->size()));
         if (image.documentsApart) {
@@ -421,7 +442,8 @@ void writeJumperClips(ImageWriter& image)
 
 int32_t writeVariablePart(ImageWriter& image, const CountBlock& counts, DiagramExtent size,
                           const DiagramDocumentPaths& documents, const DiagramDocumentBytes& given,
-                          const DiagramPictureBytes& pictures, std::string_view exportName)
+                          const DiagramDocumentLengths& apart, const DiagramPictureBytes& pictures,
+                          std::string_view exportName)
 {
     Writer& out = image.out;
     image.records(powerPoints(), 1, count(counts, kPowerPointsWord));
@@ -466,7 +488,7 @@ int32_t writeVariablePart(ImageWriter& image, const CountBlock& counts, DiagramE
     putRecord(out, labelTextFormat());
     image.records(wireLabelCounts(), 1, count(counts, kLabelCountsWord));
     for (DiagramDocument d : {kMainDocument, kWorkbookDocument, kNotesDocument})
-        if (const int32_t error = writeDocument(image, d, documents[d], given[d])) return error;
+        if (const int32_t error = writeDocument(image, d, documents[d], given[d], apart[d])) return error;
     if (count(counts, kTerminalStyleMarkWord) != 0) {
         putRecord(out, textStyleAt100(TextStyleKind::TerminalId));
         image.texts(idBoxTexts(), count(counts, kIdBoxTextsWord));
@@ -524,9 +546,11 @@ bool writeDiagramImage(const std::filesystem::path& target, std::span<const uint
 
 DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPaths& documents,
                               std::string_view exportName, DiagramCopy copy, const DiagramDocumentBytes& given,
-                              const DiagramPictureBytes& pictures, rw::KnownVersion* onlyOver)
+                              const DiagramPictureBytes& pictures, rw::KnownVersion* onlyOver,
+                              const DiagramDocumentLengths& apart)
 {
-    if (DiagramFileResult missing = checkDocumentsExist(documents, given); missing.failed()) return missing;
+    if (DiagramFileResult missing = checkDocumentsExist(documents, given, apart, copy); missing.failed())
+        return missing;
     tidyBeforeSave();
 
     ImageWriter image;
@@ -538,7 +562,7 @@ DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPath
     const CountBlock counts = buildCountBlock(image);
     image.out.reserve(expectedImageBytes(counts, size, documents, given));
     writeFixedPart(image, counts, size);
-    if (const int32_t error = writeVariablePart(image, counts, size, documents, given, pictures, exportName))
+    if (const int32_t error = writeVariablePart(image, counts, size, documents, given, apart, pictures, exportName))
         return fileError(error);
     if (image.out.size() + image.bytesApart > kMostDiagramFileBytes)
         image.refuse("The diagram with its documents and pictures is larger than a diagram file can store.");
@@ -569,9 +593,10 @@ namespace {
 // Set by MARKNEXTSAVEASSCRATCH or MARKNEXTSAVEINMEMORY, taken by the next
 // SAVEDIAGRAM.
 DiagramCopy nextSaveCopy = DiagramCopy::UserFile;
-// Set by GIVENEXTSAVEDOCUMENT and GIVENEXTSAVEPICTURE, taken by the next
-// SAVEDIAGRAM.
+// Set by GIVENEXTSAVEDOCUMENT, GIVENEXTSAVEDOCUMENTLENGTH and
+// GIVENEXTSAVEPICTURE, taken by the next SAVEDIAGRAM.
 DiagramDocumentBytes nextSaveDocuments;
+DiagramDocumentLengths nextSaveDocumentLengths;
 DiagramPictureBytes nextSavePictures;
 // Set by EXPECTNEXTSAVEDFILE, taken by the next SAVEDIAGRAM.
 std::optional<rw::KnownVersion> nextSaveKnownFile;
@@ -638,6 +663,12 @@ void GIVENEXTSAVEDOCUMENT(int32_t document, const uint8_t* bytes, int64_t length
         std::span<const uint8_t>(bytes, static_cast<size_t>(length));
 }
 
+void GIVENEXTSAVEDOCUMENTLENGTH(int32_t document, int64_t length)
+{
+    if (document < 0 || document >= static_cast<int32_t>(rw16::kDiagramDocuments) || length < 0) return;
+    rw16::nextSaveDocumentLengths[static_cast<size_t>(document)] = length;
+}
+
 void GIVENEXTSAVEPICTURE(int32_t slot, const uint8_t* bytes, int64_t length)
 {
     if (slot < 1 || slot > rw16::kLegendPictureSlots || length < 0 || (!bytes && length != 0)) return;
@@ -660,13 +691,14 @@ void SAVEDIAGRAM(const char* path, const char* mainDocument, const char* labelsD
     using rw16::callerText;
     const rw16::DiagramCopy copy = rw16::takeSaveCopy();
     const rw16::DiagramDocumentBytes given = std::exchange(rw16::nextSaveDocuments, {});
+    const rw16::DiagramDocumentLengths apart = std::exchange(rw16::nextSaveDocumentLengths, {});
     const rw16::DiagramPictureBytes pictures = std::exchange(rw16::nextSavePictures, {});
     std::optional<rw::KnownVersion> known = std::exchange(rw16::nextSaveKnownFile, std::nullopt);
     const rw16::DiagramFileResult result =
         rw16::saveDiagram(callerText(path),
                           {callerText(mainDocument), callerText(labelsDocument), callerText(workbookDocument),
                            callerText(notesDocument)},
-                          callerText(exportName), copy, given, pictures, known ? &*known : nullptr);
+                          callerText(exportName), copy, given, pictures, known ? &*known : nullptr, apart);
     if (!result.failed()) return;
     errorCode = result.code;
     rw16::fillCallerBuffer(errorText, result.text);

@@ -53,9 +53,18 @@ std::unique_ptr<HeldTables>& held()
     return tables;
 }
 
+// The working copy of the cells the last put-back gave back, written over
+// by the next hold: a copy taken a moment after another reuses its memory.
+CellTables& spareCells()
+{
+    static CellTables spare;
+    return spare;
+}
+
 bool hold()
 {
     auto tables = std::make_unique<HeldTables>();
+    tables->cells = std::move(spareCells());
     if (!tables->cells.copyOf(detail::liveTables)) return false;
     // Copies first, so a failed allocation leaves the live tables alone.
     std::array<TextArray, 4> texts;
@@ -90,6 +99,7 @@ void putBack()
     const std::unique_ptr<HeldTables> tables = std::move(held());
     if (!tables) return;
     swapCellTables(tables->cells);
+    spareCells() = std::move(tables->cells);
     for (size_t i = 0; i < tables->texts.size(); ++i) *liveTexts()[i] = std::move(tables->texts[i]);
     for (int32_t set : {kDiagramObjectSet, kSymbolPictureObjectSet}) {
         const auto n = static_cast<size_t>(set);

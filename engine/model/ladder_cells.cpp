@@ -88,8 +88,15 @@ bool CellTables::create(int32_t rungs, int32_t columns)
 
 bool CellTables::copyOf(const CellTables& other)
 {
-    if (other.rungs_ >= 0 && !createCells(other.rungs_, other.columns_)) return false;
-    if (other.crossovers_ && !createCrossovers(other.crossoverRungs_, other.crossoverColumns_)) return false;
+    // Tables of the same dimensions are written over: a fresh table's pages
+    // cost the system a fault each as the copy first touches them.
+    const bool sameCells = cells_ && rungs_ == other.rungs_ && columns_ == other.columns_;
+    const bool sameCrossovers = crossovers_ && crossoverRungs_ == other.crossoverRungs_ &&
+                                crossoverColumns_ == other.crossoverColumns_;
+    if (other.rungs_ < 0) static_cast<void>(createCells(-1, -1)); // none, as `other`
+    else if (!sameCells && !createCells(other.rungs_, other.columns_)) return false;
+    if (!other.crossovers_) static_cast<void>(createCrossovers(-1, -1));
+    else if (!sameCrossovers && !createCrossovers(other.crossoverRungs_, other.crossoverColumns_)) return false;
     if (cells_)
         std::memcpy(cells_.get(), other.cells_.get(),
                     2 * static_cast<size_t>(rungs_ + 1) * static_cast<size_t>(columns_ + 1) * sizeof(PackedCell));

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextList>
 #include <QTextTable>
 
 #include <cmath>
@@ -103,6 +105,8 @@ TEST_F(DocumentFormat, TheFixtureComesBackWithItsTextFormatsFieldsAndPageAndSave
     const std::string second = folder("second.tmp");
     ASSERT_TRUE(documents.writeFile(kWorkbookDocumentIndex, second, kOwnDocumentFormat));
     EXPECT_EQ(read(second), read(first));
+    // What the save wrote (the bytes the load read) is what the text stores.
+    EXPECT_EQ(docfile::writeContainer(workbook.stored()), read(first));
 }
 
 TEST_F(DocumentFormat, AHeaderKeepsItsOwnFormatsBesideTheBodys)
@@ -125,6 +129,71 @@ TEST_F(DocumentFormat, AHeaderKeepsItsOwnFormatsBesideTheBodys)
     EXPECT_EQ(fragments[0].text, "header");
     EXPECT_EQ(fragments[0].format, captureProperties(bold));
     EXPECT_EQ(captured.body[0].block.fragments.at(0).format, captureProperties(italic));
+}
+
+// The container's bytes of a captured body (with its kept items' bytes
+// when it was captured with a kept body).
+std::vector<uint8_t> storedBytes(CapturedDocument captured)
+{
+    docfile::StoredDocument d;
+    d.lists = std::move(captured.lists);
+    d.body = std::move(captured.body);
+    if (captured.bodyItems.empty()) return docfile::writeContainer(d);
+    return docfile::writeContainer(d, captured.bodyItems);
+}
+
+// A long body kept a step at a time while the program waits for input, a
+// change between the steps reaching what is kept and what is not yet: what it
+// keeps with the rest captured anew stores what a whole capture does.
+TEST_F(DocumentFormat, ABodyKeptInStepsWithChangesBetweenThemStoresWhatAWholeCaptureDoes)
+{
+    const std::unique_ptr<QTextDocument> text = makeDocumentText();
+    text->documentLayout(); // a text tells of its changes once it has a layout
+    KeptBody kept;
+    QObject::connect(text.get(), &QTextDocument::contentsChange,
+                     [&kept](int from, int removed, int added) { kept.noteChange(from, removed, added); });
+    QTextCursor cursor(text.get());
+    for (int p = 0; p < 60; ++p) {
+        if (p > 0) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        if (p % 20 == 3) cursor.createList(QTextListFormat::ListDecimal);
+        cursor.insertText(QStringLiteral("Paragraph %1").arg(p));
+    }
+    int steps = 0;
+    while (!kept.keep(*text, 7)) {
+        ASSERT_LT(++steps, 30) << "the body is never kept whole";
+        QTextCursor(text->findBlockByNumber(steps * 5 % 60)).insertText(QStringLiteral("x"));
+    }
+    ASSERT_GT(steps, 2);
+
+    EXPECT_EQ(storedBytes(captureDocument(*text, {}, kept)), storedBytes(captureDocument(*text)));
+}
+
+// A body kept whole, then edited and captured again and again: the items the
+// edits replace are let go in time, and the bytes a capture took stay as
+// they were while it lives (the recovery copy's worker reads them later).
+TEST_F(DocumentFormat, ACaptureOfAKeptBodyHoldsItsBytesWhileTheBodyGoesOnChanging)
+{
+    const std::unique_ptr<QTextDocument> text = makeDocumentText();
+    text->documentLayout();
+    KeptBody kept;
+    QObject::connect(text.get(), &QTextDocument::contentsChange,
+                     [&kept](int from, int removed, int added) { kept.noteChange(from, removed, added); });
+    QTextCursor cursor(text.get());
+    for (int p = 0; p < 30; ++p) {
+        if (p > 0) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        cursor.insertText(QStringLiteral("Paragraph %1").arg(p));
+    }
+    ASSERT_TRUE(kept.keep(*text, 30));
+    CapturedDocument first = captureDocument(*text, {}, kept);
+    const std::vector<uint8_t> firstBytes = storedBytes(captureDocument(*text));
+
+    // More edits than the items a body's store holds before it is made anew.
+    for (int edit = 0; edit < 3000; ++edit) {
+        QTextCursor(text->findBlockByNumber(edit % 30)).insertText(QStringLiteral("x"));
+        (void)captureDocument(*text, {}, kept);
+    }
+    EXPECT_EQ(storedBytes(std::move(first)), firstBytes);
+    EXPECT_EQ(storedBytes(captureDocument(*text, {}, kept)), storedBytes(captureDocument(*text)));
 }
 
 TEST_F(DocumentFormat, ForeignBytesComeBackByteForByteAndTheDocumentCannotChange)
@@ -170,8 +239,9 @@ TEST_F(DocumentFormat, OursThatFailToReadAreKeptAndReportedAsADocumentError)
 
 // A save or recovery copy after an edit elsewhere takes a document's stored
 // bytes as they were made last; any change of the document makes them anew,
-// the same as a document made from scratch would store. (A load's are new
-// bytes: the tests of foreign and cut-short bytes above save after loads.)
+// the same as a whole capture of the document would store, though only the
+// items of the body a change reached are captured anew: each kind of edit of
+// text, formats, lists, the table and the frame in turn, each after the last.
 TEST_F(DocumentFormat, AnUnchangedDocumentGivesItsStoredBytesAgainAndAChangedOneNewBytes)
 {
     DocumentContent& main = documentContent(kMainDocumentIndex);
@@ -180,6 +250,12 @@ TEST_F(DocumentFormat, AnUnchangedDocumentGivesItsStoredBytesAgainAndAChangedOne
         QTextCursor cursor(&main.text());
         cursor.movePosition(QTextCursor::End);
         return cursor;
+    };
+    const auto block = [&main](int number) { return main.text().findBlockByNumber(number); };
+    const auto table = [&main] {
+        for (QTextFrame* frame : main.text().rootFrame()->childFrames())
+            if (auto* found = qobject_cast<QTextTable*>(frame)) return found;
+        return static_cast<QTextTable*>(nullptr);
     };
     struct Case {
         const char* what;
@@ -206,18 +282,89 @@ TEST_F(DocumentFormat, AnUnchangedDocumentGivesItsStoredBytesAgainAndAChangedOne
         {"a link's data", [&] { main.setFieldData(main.fieldIds().front(), "https://example.com/other"); }, true},
         {"a header's text",
          [&] { QTextCursor(&main.ensureAreaText(area::kHeader)).insertText(QStringLiteral("Lesson 1")); }, true},
+        {"a paragraph split", [&] { QTextCursor(block(1)).insertBlock(); }, true},
+        {"two paragraphs joined",
+         [&] {
+             QTextCursor cursor(block(1));
+             cursor.deleteChar();
+         },
+         true},
+        {"a selection over paragraphs typed over",
+         [&] {
+             QTextCursor cursor(block(0));
+             cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 5);
+             cursor.setPosition(block(3).position() + 2, QTextCursor::KeepAnchor);
+             cursor.insertText(QStringLiteral("joined"));
+         },
+         true},
+        {"a paragraph centred", [&] {
+             QTextBlockFormat centred;
+             centred.setAlignment(Qt::AlignHCenter);
+             QTextCursor(block(2)).mergeBlockFormat(centred);
+         },
+         true},
+        {"an empty paragraph's character format",
+         [&] {
+             QTextCursor cursor(block(0));
+             cursor.insertBlock();
+             QTextCharFormat big;
+             big.setFontPointSize(24);
+             cursor.setBlockCharFormat(big);
+         },
+         true},
+        {"an item added to a list", [&] { QTextCursor(block(4)).insertBlock(); }, true},
+        {"the first list's items taken out, the later lists numbered anew",
+         [&] {
+             QTextList* first = block(3).textList();
+             ASSERT_NE(first, nullptr);
+             std::vector<QTextBlock> items;
+             for (int i = 0; i < first->count(); ++i) items.push_back(first->item(i));
+             for (const QTextBlock& item : items) first->remove(item);
+         },
+         true},
+        {"a list's style", [&] {
+             QTextList* list = block(6).textList();
+             ASSERT_NE(list, nullptr);
+             QTextListFormat format = list->format();
+             format.setStyle(QTextListFormat::ListSquare);
+             list->setFormat(format);
+         },
+         true},
+        {"a table's cell typed into",
+         [&] { table()->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("changed")); }, true},
+        {"a row added to the table", [&] { table()->appendRows(1); }, true},
+        {"a table put at the very start",
+         [&] {
+             QTextCursor cursor(block(0));
+             cursor.insertTable(1, 2);
+         },
+         true},
+        {"the frame's text typed into",
+         [&] {
+             for (QTextFrame* frame : main.text().rootFrame()->childFrames())
+                 if (!qobject_cast<QTextTable*>(frame)) frame->firstCursorPosition().insertText(QStringLiteral("more "));
+         },
+         true},
+        {"two undos", [&] { main.text().undo(); main.text().undo(); }, true},
+        {"a paste of paragraphs in the middle",
+         [&] {
+             QTextCursor cursor(block(5));
+             cursor.insertFragment(QTextDocumentFragment::fromPlainText(QStringLiteral("one\ntwo\nthree")));
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::shared_ptr<const std::vector<uint8_t>> before = main.storedBytes();
+        const std::shared_ptr<const StoredForm> before = main.storedForm();
         ASSERT_TRUE(before);
         c.change();
-        const std::shared_ptr<const std::vector<uint8_t>> after = main.storedBytes();
+        const std::shared_ptr<const StoredForm> after = main.storedForm();
         ASSERT_TRUE(after);
-        EXPECT_EQ(after == before, !c.changesTheDocument) << "the bytes were " << (after == before ? "" : "not ")
+        EXPECT_EQ(after == before, !c.changesTheDocument) << "the form was " << (after == before ? "" : "not ")
                                                           << "taken again";
-        EXPECT_EQ(*after, docfile::writeContainer(main.stored())) << "the bytes are not what the document stores";
-        EXPECT_EQ(main.storedBytes(), after) << "nothing changed since";
+        EXPECT_EQ(after->bytes(), docfile::writeContainer(main.stored())) << "the bytes are not what the document stores";
+        EXPECT_EQ(after->size(), after->bytes().size());
+        EXPECT_EQ(main.storedForm(), after) << "nothing changed since";
     }
 }
 

@@ -95,7 +95,9 @@ TEST_F(LongText, ShowsItsFirstPagesAtOnceAndWhateverReadsTheTextGetsItWhole)
     EXPECT_EQ(pane_->document(), &workbook_.shownText());
     EXPECT_LT(workbook_.shownText().blockCount(), blocks_);
 
-    EXPECT_EQ(workbook_.save(), stored_) << "the save reads the whole text";
+    EXPECT_EQ(workbook_.save(), stored_) << "the bytes read";
+    EXPECT_TRUE(workbook_.building()) << "a save of the text unchanged does not wait for its build";
+    EXPECT_EQ(workbook_.text().blockCount(), blocks_);
     EXPECT_TRUE(paneShowsTheWholeText());
     EXPECT_FALSE(workbook_.text().isUndoAvailable());
     EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(kReadModified), 0) << "a load is not a change";

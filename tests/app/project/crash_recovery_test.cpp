@@ -133,8 +133,8 @@ void typeIntoNotes(const std::string& home, const std::string& text)
 
 std::string notesText()
 {
-    const std::shared_ptr<const std::vector<uint8_t>> notes = documentServices().storedForm(kNotesDocumentIndex);
-    return notes ? std::string(notes->begin(), notes->end()) : std::string();
+    const std::shared_ptr<const StoredForm> notes = documentServices().storedForm(kNotesDocumentIndex);
+    return notes ? std::string(notes->bytes().begin(), notes->bytes().end()) : std::string();
 }
 
 // Builds a circuit, switches the power on and types a line into Notes while

@@ -620,8 +620,10 @@ TEST_F(DiagramFile, ACopyKeptInMemoryHoldsTheFilesBytesForOneTake)
 }
 
 // A copy kept in memory with its documents apart holds each given
-// document's length but not its bytes; put in at the places told, they make
-// the file the same save writes. A document not given has no place.
+// document's length but not its bytes (the notes given by their length
+// alone); put in at the places told, they make the file the same save
+// writes. A document not given has no place. A save of another kind refuses
+// a document given by its length alone, and writes nothing.
 TEST_F(DiagramFile, ACopyKeptWithItsDocumentsApartMakesTheFileWithThemPutIn)
 {
     buildRichDiagram();
@@ -638,7 +640,16 @@ TEST_F(DiagramFile, ACopyKeptWithItsDocumentsApartMakesTheFileWithThemPutIn)
     ASSERT_EQ(error, 0);
     const std::vector<uint8_t> onDisk = fileBytes(file);
 
-    give();
+    GIVENEXTSAVEDOCUMENT(kWorkbookDocument, workbook.data(), static_cast<int64_t>(workbook.size()));
+    GIVENEXTSAVEDOCUMENTLENGTH(kNotesDocument, static_cast<int64_t>(notes.size()));
+    const std::string refused = path("refused.rwd");
+    SAVEDIAGRAM(refused.c_str(), "", "", "", "", "", reserved, error, errorText.data());
+    EXPECT_EQ(error, -4) << "the notes' bytes were not given";
+    EXPECT_FALSE(std::filesystem::exists(refused));
+
+    error = 0;
+    GIVENEXTSAVEDOCUMENT(kWorkbookDocument, workbook.data(), static_cast<int64_t>(workbook.size()));
+    GIVENEXTSAVEDOCUMENTLENGTH(kNotesDocument, static_cast<int64_t>(notes.size()));
     MARKNEXTSAVEINMEMORYDOCUMENTSAPART();
     SAVEDIAGRAM(path("unwritten.rwd").c_str(), "", "", "", "", "", reserved, error, errorText.data());
     ASSERT_EQ(error, 0);

@@ -123,6 +123,34 @@ TEST_F(DiagramHold, ACopyWrittenWhileHeldIsTidiedAndTheLiveTablesStayAsTheyWere)
     expectTidied();
 }
 
+// Each hold's working copy holds the cells as the user has them then, though
+// it reuses the memory of the one before: what a copy changed in its own
+// (a run's cells shown as the switch-off leaves them) is not in the next, and
+// a diagram made larger meanwhile is held at its new size.
+TEST_F(DiagramHold, EachHoldCopiesTheCellsAsTheyAreThen)
+{
+    buildRichDiagram();
+    const int32_t frame = cellValue(*ladderCell(2, 1, 3), cellfield::kFrame);
+    ASSERT_EQ(HOLDDIAGRAMTABLES(), 1);
+    setCellValue(*ladderCell(2, 1, 3), cellfield::kFrame, frame + 1); // the copy's own
+    PUTBACKDIAGRAMTABLES();
+    setCellValue(*ladderCell(1, 0, 1), cellfield::kFrame, 3); // the user's, after it
+
+    ASSERT_EQ(HOLDDIAGRAMTABLES(), 1);
+    EXPECT_EQ(cellValue(*ladderCell(2, 1, 3), cellfield::kFrame), frame);
+    EXPECT_EQ(cellValue(*ladderCell(1, 0, 1), cellfield::kFrame), 3);
+    PUTBACKDIAGRAMTABLES();
+
+    const int32_t rungs = cellTableRungs() + 3, columns = cellTableColumns();
+    sizeCellTable(rungs, columns);
+    setCellValue(*ladderCell(rungs, 1, columns), cellfield::kFrame, 4);
+    ASSERT_EQ(HOLDDIAGRAMTABLES(), 1);
+    EXPECT_EQ(cellTableRungs(), rungs);
+    ASSERT_NE(ladderCell(rungs, 1, columns), nullptr);
+    EXPECT_EQ(cellValue(*ladderCell(rungs, 1, columns), cellfield::kFrame), 4);
+    PUTBACKDIAGRAMTABLES();
+}
+
 TEST_F(DiagramHold, AnOrdinarySaveStillTidiesTheDiagram)
 {
     buildUntidyDiagram();
