@@ -172,24 +172,17 @@ bool anotherNameOf(const std::filesystem::path& named, const FileLooked& file)
 }
 
 // This user's records at `stem` in `folder`, into `found`: the stem's own,
-// and, only when its record or its copy is there, the numbered ones beside
-// it (the folder listed): a record there without its copy is what a cut in
-// the renumbering leaves, a copy without its record what a cut between the
-// renumbering's two moves (mended here) or a save cut off before its record
-// left, the numbered ones still kept.
+// and, only when its record is there, the numbered ones beside it (the
+// folder listed): a record there without its copy is what a cut in the
+// renumbering leaves, the numbered ones still kept. (A copy there without
+// its record, left by a save cut off before its record, is not looked for:
+// that would cost every open a call.)
 void userRecordsAt(const std::filesystem::path& folder, const std::string& stem, uid_t user,
                    std::vector<FoundRecord>& found)
 {
-    const Place place = placeOf(folder, stem);
     bool recordThere = false;
-    std::optional<FoundRecord> own = recordAt(place, user, &recordThere);
-    struct stat copy {};
-    if (!recordThere) {
-        if (calls::lstat(place.copy.c_str(), &copy) != 0 || !keptByUser(copy, user)) return;
-        mendStemsPlace(folder, stem, user);
-        own = recordAt(place, user);
-    }
-    if (own) found.push_back(*own);
+    if (std::optional<FoundRecord> own = recordAt(placeOf(folder, stem), user, &recordThere)) found.push_back(*own);
+    if (!recordThere) return;
     for (const std::string& numbered : numberedStemsIn(folder, stem))
         if (auto record = recordAt(placeOf(folder, numbered), user)) found.push_back(*record);
 }
