@@ -5,6 +5,7 @@
 #include "platform/cad/geometry.h"
 #include "shared/code_page.h"
 #include "shared/file_names.h"
+#include "shared/text_building.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +55,7 @@ public:
         const std::string base = dxfSafeName(source, r12_);
         std::string name = base;
         for (int n = 2; !taken_.insert(rw::codepage::toUpper(name)).second; ++n) {
-            const std::string suffix = "_" + std::to_string(n);
+            const std::string suffix = rw::joined({"_", std::to_string(n)});
             name = base.substr(0, std::min(base.size(), (r12_ ? size_t{31} : size_t{255}) - suffix.size())) + suffix;
         }
         names_.push_back(name);
@@ -600,7 +601,7 @@ std::string dxfSafeName(std::string_view name, bool r12)
             safe += refused ? '_' : c;
         }
     }
-    if (safe.empty()) safe = "_";
+    if (safe.empty()) safe = std::string("_");
     return safe.substr(0, r12 ? 31 : 255);
 }
 
