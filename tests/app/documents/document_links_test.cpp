@@ -17,6 +17,7 @@
 #include "app/editing/symbol_cells.h"
 #include "app/startup/room_services.h"
 #include "app/dialogs/message_box.h"
+#include "shared/text_building.h"
 #include "tests/app/documents/document_fixture.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/event_pump.h"
@@ -285,7 +286,7 @@ TEST(LinkOpenerOnXServer, AClickOnALinkToADocumentHandsItToTheOpener)
     if (folder.isEmpty()) GTEST_SKIP() << "runs on the X server LinkOpener starts";
     testing::MessageRecorder messages;
     const std::string received = folder.toStdString() + "/received.txt";
-    DocumentLinkClick(0, " " + openedDocument(folder.toStdString()) + " ");
+    DocumentLinkClick(0, rw::joined({" ", openedDocument(folder.toStdString()), " "}));
     EXPECT_TRUE(waitUntil([&] { return fs::exists(received); }, kGenerousMs));
     EXPECT_TRUE(messages.shown.empty());
 }

@@ -110,7 +110,7 @@ TEST_F(DiagramWindows, ScrollBarsMoveTheEngineUnlessTaggedTwo)
 {
     DiagramScrollBar& bar = window_.VScrollWindow(0);
     ASSERT_GT(bar.maximum(), 40) << "the empty diagram is taller than the window";
-    bar.Tag = "2";
+    bar.Tag = std::string("2");
     bar.setValue(40);
     EXPECT_EQ(GETDLLVSCROLL(0), 0);
     EXPECT_EQ(bar.singleStep(), 1);
