@@ -566,14 +566,9 @@ bool holdsRecordedVersion(const std::filesystem::path& copy, const std::filesyst
 {
     const std::optional<FoundRecord> found = recordAt({copy, record}, user);
     if (!found || !found->record) return false;
-    const int fd = calls::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat status {};
     ByteBuffer bytes;
-    const bool read = calls::fstat(fd, &status) == 0 && status.st_size == found->record->newSize &&
-                      readAllFrom(fd, bytes, static_cast<size_t>(status.st_size));
-    calls::close(fd);
-    return read && contentDigestOf({bytes.data(), bytes.size()}) == found->record->newDigest;
+    return readWholeFile(copy, bytes, static_cast<size_t>(found->record->newSize)) == 0 &&
+           contentDigestOf(bytes) == found->record->newDigest;
 }
 
 } // namespace
